@@ -217,7 +217,8 @@ int EventProcessor::ProcessBacklog()
         if (q.next() && !q.value(0).isNull())
             m_upTo = qMax(m_upTo, q.value(0).toInt());
     } catch (const store::EStoreError &e) {
-        core::messages().error(e.message());
+        // The port opens after the backlog: its box must not keep it closed.
+        reportLater(e.message());
         return 0;
     }
     const int before = m_handled;
@@ -254,9 +255,18 @@ void EventProcessor::run()
         if (failure.isEmpty())
             return;
         // Shown once the failed event is finished, so that events arriving
-        // while the box is open are processed meanwhile.
-        core::messages().error(failure);
+        // while the box is open are processed meanwhile. At start-up the port
+        // opens after the backlog: the box waits until it is open.
+        if (m_backlogRun)
+            reportLater(failure);
+        else
+            core::messages().error(failure);
     }
+}
+
+void EventProcessor::reportLater(const QString &text)
+{
+    QTimer::singleShot(0, this, [text] { core::messages().error(text); });
 }
 
 QString EventProcessor::processWaiting()
@@ -280,7 +290,7 @@ QString EventProcessor::processWaiting()
             id = nextWaiting();
         } catch (const store::EEngineError &e) {
             if (e.isBusy()) {
-                m_retryTimer->start(kBusyRetryMs);
+                m_retryTimer->start(kLockRetryMs);
                 return {};
             }
             return e.message();
@@ -302,7 +312,7 @@ QString EventProcessor::processWaiting()
         switch (processOne(id, &failure)) {
         case Outcome::Busy:
             // Later rows wait too, so events keep their order.
-            m_retryTimer->start(kBusyRetryMs);
+            m_retryTimer->start(kLockRetryMs);
             return {};
         case Outcome::DiskFull:
             m_retryTimer->start(nextRetryMs());
@@ -356,7 +366,7 @@ bool EventProcessor::storeIsFree(bool locked) const
 {
     // Another handler's unit of work is open below us (we run inside one of
     // its waits or boxes): our event must not join it, nor post its rows.
-    if (!locked && m_dm.database().inTransaction())
+    if (!locked && m_dm.database().inUnitOfWork())
         return false;
     for (const Table *t : {m_dm.tbComms, m_dm.tbPending, m_dm.tbHistory, m_dm.tbOutbox}) {
         if (t->state() == Dataset::State::Edit || t->state() == Dataset::State::Insert)
@@ -371,10 +381,10 @@ EventProcessor::Outcome EventProcessor::processOne(int commsId, QString *failure
     Effects effects;
     try {
         store::WriteScope scope(db);
-        db.ensureWriteLock(kLockAttempts, 100);
-        // The wait dispatched events: look again before writing anything.
-        if (!storeIsFree(true))
-            return Outcome::GiveWay;
+        // Never waited for: a box opened during a wait would hold up every
+        // event behind this one until somebody answered it.
+        if (!db.tryWriteLock())
+            return Outcome::Busy;
         if (const std::optional<store::CommsRow> row = m_dm.events().comms(commsId))
             applyEvent(*row, effects);
         m_dm.events().markProcessed(commsId, 1);
@@ -637,7 +647,10 @@ void EventProcessor::markFailed(int commsId)
     store::Database &db = m_dm.database();
     try {
         store::WriteScope scope(db);
-        db.ensureWriteLock(kLockAttempts, 100);
+        if (!db.tryWriteLock()) {
+            m_failedUnmarked.insert(commsId);
+            return;
+        }
         m_dm.events().markProcessed(commsId, 2);
         scope.commit();
     } catch (const std::exception &) {

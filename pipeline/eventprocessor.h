@@ -34,11 +34,11 @@ class EventProcessor : public QObject, public store::EventIntake
 public:
     // How long a High alarm loops before it silences itself.
     static constexpr int kAlmTimerMs = 20000;
-    // Waits for a store held by another program: this many 100 ms attempts
-    // per try, then a new try after kBusyRetryMs.
-    static constexpr int kLockAttempts = 11;
-    static constexpr int kBusyRetryMs = 1000;
+    // A store held by another program is never waited for: the event stays
+    // waiting, with every later one, and is tried again after kLockRetryMs.
+    static constexpr int kLockRetryMs = 100;
     // A failing event is tried again after kBusyRetryMs, doubling up to this.
+    static constexpr int kBusyRetryMs = 1000;
     static constexpr int kMaxRetryMs = 10000;
     // Longest run of events processed before intake gets its turn.
     static constexpr int kSliceMs = 50;
@@ -101,6 +101,8 @@ private:
     void startAlarmSound(int priority);
     void queueMail(Effects &effects, const store::OutboxRow &row);
     void showInlineFailure();
+    // Shows a failure from the top of the event loop, never below the caller.
+    void reportLater(const QString &text);
     void reloadShownAccount();
     int nextRetryMs();
 

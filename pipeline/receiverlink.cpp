@@ -84,6 +84,9 @@ ReceiverLink::ReceiverLink(store::TDMod &dm, LinkConsole &console, QObject *pare
     m_resumeTimer->setSingleShot(true);
     m_resumeTimer->setInterval(0);
     connect(m_resumeTimer, &QTimer::timeout, this, &ReceiverLink::processQueue);
+    m_storeRetry = new QTimer(this);
+    m_storeRetry->setSingleShot(true);
+    connect(m_storeRetry, &QTimer::timeout, this, &ReceiverLink::processQueue);
 }
 
 ReceiverLink::~ReceiverLink()
@@ -105,12 +108,28 @@ bool ReceiverLink::open(const QString &port)
         core::messages().error(loc::text("'%1' is not a valid port number").arg(port));
         return false;
     }
-    if (m_server->isListening() && number != 0 && m_server->serverPort() == number) {
+    QHostAddress address(QHostAddress::LocalHost);
+    const QString wanted = m_listenAddress.trimmed();
+    if (wanted.compare(u"any"_s, Qt::CaseInsensitive) == 0) {
+        address = QHostAddress::Any;
+    } else if (wanted.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || wanted.isEmpty()) {
+        address = QHostAddress::LocalHost;
+    } else if (!address.setAddress(wanted)) {
+        // Never a port left closed for a typing error, nor waiting for the
+        // box about it: the receiver runs here.
+        reportError(
+            loc::text("'%1' is not an address to listen on; the receiver port listens on "
+                      "this machine only (127.0.0.1)")
+                .arg(wanted));
+        address = QHostAddress::LocalHost;
+    }
+    if (m_server->isListening() && m_server->serverAddress() == address && number != 0 &&
+        m_server->serverPort() == number) {
         m_port = port;
         return true; // already listening there: its connections stay
     }
     auto *server = new QTcpServer(this);
-    if (!server->listen(QHostAddress::Any, static_cast<quint16>(number))) {
+    if (!server->listen(address, static_cast<quint16>(number))) {
         core::messages().error(
             loc::text("Cannot listen on port %1: %2").arg(port, server->errorString()));
         delete server;
@@ -139,6 +158,11 @@ void ReceiverLink::close()
     }
     if (!sockets.isEmpty())
         showLinkStatus();
+}
+
+void ReceiverLink::setListenAddress(const QString &address)
+{
+    m_listenAddress = address;
 }
 
 bool ReceiverLink::isListening() const
@@ -213,7 +237,7 @@ void ReceiverLink::readFrom(QTcpSocket *socket, bool force)
     if (!force && m_queue.size() >= kMaxQueuedFrames)
         return;
     const QByteArray bytes = socket->readAll();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || it->closing)
         return;
     cutFrames(socket, it.value(), bytes);
     emit received();
@@ -222,20 +246,26 @@ void ReceiverLink::readFrom(QTcpSocket *socket, bool force)
 void ReceiverLink::cutFrames(QTcpSocket *socket, Connection &connection, const QByteArray &bytes)
 {
     qsizetype pos = 0;
-    while (pos < bytes.size()) {
+    while (pos < bytes.size() && !connection.closing) {
         const qsizetype dc4 = bytes.indexOf(kDC4, pos);
         const qsizetype end = dc4 < 0 ? bytes.size() : dc4;
         if (!connection.discarding) {
             if (connection.buffer.size() + (end - pos) > kMaxBufferedBytes) {
-                // Not a receiver frame. Whatever else is glued to it up to
-                // the next DC4 goes as well and gets no ACK, so a real frame
-                // caught in it is repeated by the receiver, never half-taken.
+                // Not a receiver frame, and a real frame may be caught in it.
                 connection.buffer.clear();
                 connection.buffer.squeeze();
-                connection.discarding = true;
                 logLine(core::now(),
                         loc::text("(more than %1 bytes without DC4 dropped up to the next DC4)")
                             .arg(kMaxBufferedBytes));
+                if (socket) {
+                    // The receiver matches ACKs to frames in order: the next
+                    // ACK would be taken for the frame lost in the run. The
+                    // connection ends once the frames before the run are
+                    // answered, and the receiver repeats the rest on its next.
+                    closeWhenAnswered(socket);
+                    return;
+                }
+                connection.discarding = true;
             } else {
                 connection.buffer.append(bytes.constData() + pos, end - pos);
             }
@@ -244,12 +274,9 @@ void ReceiverLink::cutFrames(QTcpSocket *socket, Connection &connection, const Q
             break;
         if (connection.discarding) {
             connection.discarding = false;
-            connection.holdBackCurrent = false;
         } else {
-            m_queue.push_back({connection.buffer.left(kMaxFrameLength), socket,
-                               connection.holdBackCurrent, monotonicMs()});
+            m_queue.push_back({connection.buffer.left(kMaxFrameLength), socket, monotonicMs()});
             connection.buffer.clear();
-            connection.holdBackCurrent = false;
         }
         pos = dc4 + 1;
     }
@@ -266,7 +293,7 @@ void ReceiverLink::showLinkStatus()
 
 void ReceiverLink::HandleReceiverFrame(const QByteArray &frame, QTcpSocket *from)
 {
-    m_queue.push_back({frame.left(kMaxFrameLength), from, false, monotonicMs()});
+    m_queue.push_back({frame.left(kMaxFrameLength), from, monotonicMs()});
     processQueue();
 }
 
@@ -278,9 +305,9 @@ void ReceiverLink::FeedReceiverBytes(const QByteArray &bytes)
 
 void ReceiverLink::processQueue()
 {
-    // Storing a row can dispatch events (the store's lock waits). Bytes that
-    // arrive meanwhile are cut into the queue and wait for this loop, so
-    // frames are handled one at a time, in the order they came.
+    // Frames are handled one at a time, in the order they came. Nothing in
+    // here waits for the store or dispatches events; the guard is for a
+    // caller that reaches us from inside a step of the loop.
     if (m_handling)
         return;
     QPointer<ReceiverLink> self(this);
@@ -296,10 +323,15 @@ void ReceiverLink::processQueue()
         // A flood is taken in slices, so that the timers run on time and the
         // screen repaints between them.
         if (slice.elapsed() >= kSliceMs) {
+            flushAcks();
             m_resumeTimer->start();
             m_handling = false;
             return; // boxes wait until the frames waiting now are handled
         }
+        // The store refused the frame at the front: everything waits behind
+        // it, in order, until the retry.
+        if (m_storeRetry->isActive())
+            break;
         if (mustGiveWay(m_queue.front())) {
             m_giveWayTimer->start();
             break;
@@ -316,6 +348,7 @@ void ReceiverLink::processQueue()
         if (!self)
             return;
     }
+    flushAcks();
     m_handling = false;
     if (!m_pendingError.isEmpty() || m_offlineWarningPending)
         scheduleReports();
@@ -323,7 +356,7 @@ void ReceiverLink::processQueue()
 
 std::optional<ReceiverLink::EventFrame> ReceiverLink::storableEvent(const QueuedFrame &queued) const
 {
-    if (queued.heldBack || m_dm.AppClosing() || queued.frame.isEmpty())
+    if (m_dm.AppClosing() || queued.frame.isEmpty())
         return std::nullopt;
     const char type = queued.frame.at(0);
     if (type != '5' && type != 'S')
@@ -350,59 +383,79 @@ std::optional<ReceiverLink::EventFrame> ReceiverLink::storableEvent(const Queued
 void ReceiverLink::storeGroup()
 {
     // The frames waiting at the front are stored and processed in one unit
-    // of work; only after its commit is each acknowledged, in order. A group
-    // that fails is taken again one frame at a time, so that only the frame
-    // that cannot be stored goes unacknowledged.
+    // of work; only after its commit is each acknowledged, in order. The
+    // store is never waited for here: a refused lock leaves every frame where
+    // it is and tries again from a timer, so that no box or dialog opened
+    // meanwhile can hold up storing and acknowledging.
     QPointer<ReceiverLink> self(this);
     store::Database &db = m_dm.database();
     std::vector<QueuedFrame> taken;
-    const int limit = m_singleFrames > 0 ? 1 : kMaxGroupFrames;
+    std::vector<QPointer<QTcpSocket>> repeatsFrom;
+    // How the connections stood, for a unit of work that does not commit.
+    QHash<QTcpSocket *, Connection> before;
+    const int limit = m_singleFrames > 0 || m_storeUnprocessed ? 1 : kMaxGroupFrames;
+    const bool processNow = !m_storeUnprocessed;
     QString error;
+    bool busy = false;
     bool committed = false;
     try {
         store::WriteScope scope(db);
-        try {
-            db.ensureWriteLock(kLockAttempts, 100);
-        } catch (const store::EEngineError &e) {
-            // Held by another program for longer than the receiver waits.
-            if (e.isBusy())
-                throw store::EUnableToObtainID();
-            throw;
-        }
-        if (!self)
-            return;
-        QElapsedTimer group;
-        group.start();
-        while (!m_queue.empty() && int(taken.size()) < limit &&
-               (taken.empty() || group.elapsed() < kMaxGroupMs)) {
-            QueuedFrame &queued = m_queue.front();
-            const std::optional<EventFrame> event = storableEvent(queued);
-            if (!event)
-                break;
-            const QDateTime at = core::now();
-            if (!queued.logged) {
-                logLine(at, QString::fromLatin1(queued.frame));
-                queued.logged = true;
+        if (!db.tryWriteLock()) {
+            busy = true;
+        } else {
+            QElapsedTimer group;
+            group.start();
+            while (!m_queue.empty() && int(taken.size()) < limit &&
+                   (taken.empty() || group.elapsed() < kMaxGroupMs)) {
+                QueuedFrame &queued = m_queue.front();
+                const std::optional<EventFrame> event = storableEvent(queued);
+                if (!event)
+                    break;
+                const QDateTime at = core::now();
+                if (!queued.logged) {
+                    logLine(at, QString::fromLatin1(queued.frame));
+                    queued.logged = true;
+                }
+                if (isRepeat(queued)) {
+                    // The receiver's repeat of a frame it has no ACK for yet:
+                    // that frame's one ACK answers both.
+                    repeatsFrom.push_back(queued.from);
+                    m_queue.pop_front();
+                    continue;
+                }
+                if (event->protocol == 1)
+                    markReceiverOnline();
+                if (QTcpSocket *socket = queued.from.data()) {
+                    auto connection = m_connections.find(socket);
+                    if (connection != m_connections.end()) {
+                        if (!before.contains(socket))
+                            before.insert(socket, *connection);
+                        connection->lastFrame = queued.frame;
+                        connection->lastArrivedMs = queued.arrivedMs;
+                        connection->lastAckedMs = -1;
+                    }
+                }
+                store::CommsRow row;
+                row.at = at;
+                row.rxNo = event->rxNo;
+                row.lineNo = event->lineNo;
+                row.protocol = event->protocol;
+                row.data = event->data;
+                taken.push_back(queued);
+                m_queue.pop_front();
+                m_dm.StoreEvent(row, processNow);
+                if (!self)
+                    return;
             }
-            if (event->protocol == 1)
-                markReceiverOnline();
-            store::CommsRow row;
-            row.at = at;
-            row.rxNo = event->rxNo;
-            row.lineNo = event->lineNo;
-            row.protocol = event->protocol;
-            row.data = event->data;
-            taken.push_back(queued);
-            m_queue.pop_front();
-            m_dm.StoreEvent(row);
-            if (!self)
-                return;
+            scope.commit();
+            committed = true;
         }
-        scope.commit();
-        committed = true;
+    } catch (const store::EEngineError &e) {
+        busy = e.isBusy();
+        error = e.message();
     } catch (const core::EAbort &) {
-        // Abandoned quietly by a hook: no message, and no ACK.
-    } catch (const store::EStoreError &e) {
+        // Abandoned quietly by a hook: tried again, with no message.
+    } catch (const core::Error &e) {
         error = e.message();
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
@@ -411,47 +464,118 @@ void ReceiverLink::storeGroup()
         return;
     if (committed) {
         m_singleFrames = std::max(0, m_singleFrames - int(taken.size()));
+        if (!taken.empty())
+            m_storeUnprocessed = false;
+        m_busySinceMs = -1;
+        m_busyReported = false;
+        m_failureRetryMs = 0;
+        m_failureReported = false;
+        // A repeat the receiver sent before this ACK must be known as one:
+        // read what it sent so far before the ACK goes out.
+        QSet<QTcpSocket *> read;
         for (const QueuedFrame &queued : taken) {
-            dropRepeatsOf(queued);
-            SendAck(queued.from);
+            QTcpSocket *socket = queued.from.data();
+            if (socket && !read.contains(socket)) {
+                read.insert(socket);
+                readFrom(socket, true);
+            }
         }
+        for (const QueuedFrame &queued : taken) {
+            SendAck(queued.from);
+            if (!self)
+                return;
+            if (QTcpSocket *socket = queued.from.data()) {
+                auto connection = m_connections.find(socket);
+                if (connection != m_connections.end())
+                    connection->lastAckedMs = monotonicMs();
+                closeIfClosing(socket);
+            }
+        }
+        flushAcks();
+        for (const QPointer<QTcpSocket> &socket : repeatsFrom)
+            closeIfClosing(socket.data());
+        return;
+    }
+    // Nothing of this unit is stored: every frame goes back where it was.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+        m_queue.push_front(*it);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        auto connection = m_connections.find(it.key());
+        if (connection != m_connections.end()) {
+            connection->lastFrame = it->lastFrame;
+            connection->lastArrivedMs = it->lastArrivedMs;
+            connection->lastAckedMs = it->lastAckedMs;
+        }
+    }
+    if (busy) {
+        // Held by another program: tried again soon, and the operator is told
+        // when it lasts.
+        const qint64 now = monotonicMs();
+        if (m_busySinceMs < 0)
+            m_busySinceMs = now;
+        if (now - m_busySinceMs >= kBusyReportMs && !std::exchange(m_busyReported, true))
+            reportError(loc::text("Received alarms are waiting: the store is held by another "
+                                  "program. They are stored and acknowledged as soon as it is "
+                                  "free."));
+        retryStore(kLockRetryMs);
         return;
     }
     if (taken.size() > 1) {
-        for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-            m_queue.push_front(*it);
+        // One frame at a time, so that the one that fails is found.
         m_singleFrames = int(taken.size());
         return;
     }
-    m_singleFrames = std::max(0, m_singleFrames - 1);
-    if (taken.empty() && !m_queue.empty()) {
-        // The store could not be locked: the frame at the front is the one
-        // that goes without its ACK.
-        const QueuedFrame queued = m_queue.front();
-        m_queue.pop_front();
-        if (!queued.logged)
-            logLine(core::now(), QString::fromLatin1(queued.frame));
-        taken.push_back(queued);
+    if (!taken.empty() && processNow) {
+        // Processing it in the same unit of work failed: stored alone, it is
+        // acknowledged, and the processor's own retry takes it up.
+        m_storeUnprocessed = true;
+        return;
     }
-    // No ACK: the receiver repeats the frame. It matches ACKs to frames in
-    // order, so nothing it sent after this one may be acknowledged before
-    // the repeat either.
-    if (!taken.empty())
-        holdBackQueuedFrom(taken.front().from);
-    if (!error.isEmpty())
-        reportError(error);
+    // The row itself cannot be stored (a full disk, a failing store): it
+    // waits with everything behind it, and is tried again.
+    m_failureRetryMs = m_failureRetryMs <= 0 ? kFailureRetryMs
+                                             : std::min(m_failureRetryMs * 2, kMaxFailureRetryMs);
+    if (!error.isEmpty() && !std::exchange(m_failureReported, true))
+        reportError(loc::text("A received alarm cannot be stored: %1. It is not acknowledged, "
+                              "and it is tried again until it is stored.")
+                        .arg(error));
+    retryStore(m_failureRetryMs);
+}
+
+void ReceiverLink::retryStore(int ms)
+{
+    m_storeRetry->start(ms);
+}
+
+bool ReceiverLink::isRepeat(const QueuedFrame &queued) const
+{
+    // A receiver that waits for each ACK repeats its frame when the ACK is
+    // late (a store held longer than its ACK timeout). A copy of the last
+    // frame stored from the same connection that came well after it and
+    // before its ACK is that repeat: stored again it would be a duplicate,
+    // and its own ACK would answer a frame sent after it, before that one
+    // is stored. A copy coming sooner is a second frame of a stream sent
+    // without waiting.
+    QTcpSocket *socket = queued.from.data();
+    if (!socket)
+        return false;
+    const auto it = m_connections.constFind(socket);
+    if (it == m_connections.cend() || it->lastArrivedMs < 0 || queued.frame != it->lastFrame)
+        return false;
+    return queued.arrivedMs - it->lastArrivedMs >= kRepeatAfterMs &&
+           (it->lastAckedMs < 0 || queued.arrivedMs < it->lastAckedMs);
 }
 
 bool ReceiverLink::mustGiveWay(const QueuedFrame &queued) const
 {
-    if (queued.heldBack || m_dm.AppClosing() || queued.frame.isEmpty() ||
+    if (m_dm.AppClosing() || queued.frame.isEmpty() ||
         (queued.frame.at(0) != '5' && queued.frame.at(0) != 'S'))
         return false;
     // Another handler's unit of work is open below us (we run inside one of
     // its waits or boxes): a row stored now would commit or roll back with
     // it, after its ACK had gone. Nor may we post a row it is building.
     const store::Dataset::State comms = m_dm.tbComms->state();
-    return m_dm.database().inTransaction() || comms == store::Dataset::State::Insert ||
+    return m_dm.database().inUnitOfWork() || comms == store::Dataset::State::Insert ||
            comms == store::Dataset::State::Edit;
 }
 
@@ -490,7 +614,7 @@ void ReceiverLink::handleFrame(const QueuedFrame &queued)
         const QString frame = QString::fromLatin1(queued.frame.left(kMaxFrameLength));
         if (!queued.logged)
             logLine(core::now(), frame);
-        if (queued.heldBack || m_dm.AppClosing())
+        if (m_dm.AppClosing())
             return;
 
         const QChar type = frame.isEmpty() ? QChar() : frame.at(0);
@@ -498,6 +622,7 @@ void ReceiverLink::handleFrame(const QueuedFrame &queued)
             SendAck(queued.from);
             if (type == u'1' && frame.mid(1, 19) == heartbeatBody())
                 markReceiverOnline();
+            closeIfClosing(queued.from);
             return;
         }
 
@@ -510,6 +635,7 @@ void ReceiverLink::handleFrame(const QueuedFrame &queued)
         if (!rxNo || !lineNo) {
             // Repeating it would not make it readable: taken, and reported.
             SendAck(queued.from);
+            closeIfClosing(queued.from);
             reportError(
                 loc::text("'%1' is not a valid integer value").arg(rxNo ? lineText : rxText));
             return;
@@ -522,46 +648,49 @@ void ReceiverLink::handleFrame(const QueuedFrame &queued)
     }
 }
 
-void ReceiverLink::dropRepeatsOf(const QueuedFrame &stored)
+void ReceiverLink::closeWhenAnswered(QTcpSocket *socket)
 {
-    // The receiver repeats a frame whose ACK is late (a store busy for longer
-    // than its ACK timeout). Copies that came in well after it and before
-    // this ACK are that repeat: stored again they would be duplicates, and
-    // their extra ACKs would answer frames the receiver sends after them,
-    // before those are stored. The one ACK answers them all.
-    QTcpSocket *socket = stored.from.data();
-    if (!socket || !m_connections.contains(socket))
-        return;
-    readFrom(socket, true);
-    for (auto it = m_queue.begin(); it != m_queue.end();) {
-        if (it->from != socket) {
-            ++it;
-            continue;
-        }
-        if (it->heldBack || it->frame != stored.frame ||
-            it->arrivedMs - stored.arrivedMs < kRepeatAfterMs)
-            break;
-        logLine(core::now(), QString::fromLatin1(it->frame));
-        it = m_queue.erase(it);
-    }
-}
-
-void ReceiverLink::holdBackQueuedFrom(QTcpSocket *socket)
-{
-    // A closed connection gets no ACKs any more, so its frames are stored.
-    if (!socket || !m_connections.contains(socket))
-        return;
-    // Everything it sent so far, including what is still in the socket and
-    // the frame it is in the middle of.
-    readFrom(socket, true);
     auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
-    for (QueuedFrame &queued : m_queue) {
-        if (queued.from == socket)
-            queued.heldBack = true;
+    if (!it->closing) {
+        it->closing = true;
+        it->buffer.clear();
+        it->buffer.squeeze();
     }
-    it->holdBackCurrent = !it->buffer.isEmpty() || it->discarding;
+    for (const QueuedFrame &queued : m_queue) {
+        if (queued.from == socket)
+            return; // still owed an answer
+    }
+    closeConnection(socket, false);
+}
+
+void ReceiverLink::closeIfClosing(QTcpSocket *socket)
+{
+    const auto it = m_connections.constFind(socket);
+    if (it != m_connections.cend() && it->closing)
+        closeWhenAnswered(socket);
+}
+
+void ReceiverLink::closeConnection(QTcpSocket *socket, bool dropQueued)
+{
+    if (!m_connections.contains(socket))
+        return;
+    m_connections.remove(socket);
+    socket->disconnect(this);
+    if (dropQueued) {
+        // Never acknowledged, so never stored: the receiver repeats them.
+        std::erase_if(m_queue, [socket](const QueuedFrame &q) { return q.from == socket; });
+        socket->abort();
+        socket->deleteLater();
+    } else {
+        // What is already written (ACKs) still goes out before the close.
+        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            socket->deleteLater();
+    }
+    showLinkStatus();
 }
 
 void ReceiverLink::SendAck(QTcpSocket *to)
@@ -569,9 +698,26 @@ void ReceiverLink::SendAck(QTcpSocket *to)
     if (!to || !m_connections.contains(to) || to->state() != QAbstractSocket::ConnectedState)
         return;
     to->write(QByteArray(1, kAck));
-    // Out now, not when the loop next gets round to it.
-    to->flush();
+    // Sent together when the frame loop stops or a group is answered.
+    m_unflushed.insert(to);
     emit transmitted();
+}
+
+void ReceiverLink::flushAcks()
+{
+    // Out now, not when the event loop next gets round to it.
+    const QSet<QTcpSocket *> sockets = std::exchange(m_unflushed, {});
+    for (QTcpSocket *socket : sockets) {
+        if (!m_connections.contains(socket))
+            continue;
+        socket->flush();
+        if (socket->bytesToWrite() > kMaxUnsentBytes) {
+            // A peer that does not read its ACKs is no receiver: its answers
+            // would only pile up here.
+            logLine(core::now(), loc::text("(connection closed: its ACKs are not being read)"));
+            closeConnection(socket, true);
+        }
+    }
 }
 
 // ---- Frame log -------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -50,16 +51,30 @@ public:
     static constexpr int kMaxGroupMs = 20;
     // Longest run of frame handling before the timers and the screen get a turn.
     static constexpr int kSliceMs = 50;
-    // Waits for a store held by another program before a group gives up
-    // (no ACK, so the receiver repeats): this many 100 ms attempts.
-    static constexpr int kLockAttempts = 51;
+    // A store held by another program is tried again this often. The frames
+    // wait meanwhile, in the order they came, and nothing behind them on any
+    // connection is stored or acknowledged first.
+    static constexpr int kLockRetryMs = 50;
+    // The operator is told once the store has been held this long.
+    static constexpr int kBusyReportMs = 5000;
+    // Any other failure to store is tried again after a growing pause.
+    static constexpr int kFailureRetryMs = 100;
+    static constexpr int kMaxFailureRetryMs = 2000;
+    // ACK bytes a connection may leave unread before it is closed.
+    static constexpr int kMaxUnsentBytes = 64 * 1024;
 
     ReceiverLink(store::TDMod &dm, LinkConsole &console, QObject *parent = nullptr);
     ~ReceiverLink() override;
 
-    // Listens on all local interfaces on the port given as text ("2000").
+    // Listens on the port given as text ("2000") at the listen address.
     // Reports a port that cannot be opened and returns false.
     bool open(const QString &port);
+    // The local address the port listens on, as text: an IPv4 or IPv6
+    // address, "localhost", or "any" for every interface. Empty means the
+    // loopback address: the receiver program runs on this machine, and
+    // nobody else may hand over (or hold up) alarms. Takes effect at open().
+    void setListenAddress(const QString &address);
+    QString listenAddress() const { return m_listenAddress; }
     void close();
     bool isListening() const;
     QString port() const { return m_port; }
@@ -101,17 +116,23 @@ private:
     struct Connection
     {
         QByteArray buffer;
-        bool discarding = false;      // dropping an overlong run up to its DC4
-        bool holdBackCurrent = false; // the frame in the buffer began before a refusal
+        bool discarding = false; // dropping an overlong run up to its DC4 (no socket)
+        // Closed once the frames it sent before are answered: an overlong
+        // run may have swallowed a frame, and the receiver matches ACKs to
+        // frames in order, so nothing after it may be acknowledged.
+        bool closing = false;
+        // The last event frame stored from it, to know the receiver's repeat.
+        QByteArray lastFrame;
+        qint64 lastArrivedMs = -1;
+        qint64 lastAckedMs = -1; // -1: not yet acknowledged
     };
     // A cut frame waiting its turn, with the connection its ACK goes back on.
     struct QueuedFrame
     {
         QByteArray frame;
         QPointer<QTcpSocket> from;
-        bool heldBack = false; // behind an unacknowledged frame: log only
-        qint64 arrivedMs = 0;  // monotonic clock, when it was cut
-        bool logged = false;   // its log line is written (a group that failed)
+        qint64 arrivedMs = 0; // monotonic clock, when it was cut
+        bool logged = false;  // its log line is written (a group that failed)
     };
     // An event frame's Comms values, when the frame is one that is stored.
     struct EventFrame
@@ -135,9 +156,13 @@ private:
     void handleFrame(const QueuedFrame &queued);
     std::optional<EventFrame> storableEvent(const QueuedFrame &queued) const;
     void storeGroup();
-    void dropRepeatsOf(const QueuedFrame &stored);
-    void holdBackQueuedFrom(QTcpSocket *socket);
+    bool isRepeat(const QueuedFrame &queued) const;
+    void retryStore(int ms);
+    void closeConnection(QTcpSocket *socket, bool dropQueued);
+    void closeWhenAnswered(QTcpSocket *socket);
+    void closeIfClosing(QTcpSocket *socket);
     void SendAck(QTcpSocket *to);
+    void flushAcks();
     bool AppendLogLine(const QString &fileName, const QString &line, QString *error);
     void logLine(const QDateTime &at, const QString &text);
     void markReceiverOnline();
@@ -153,8 +178,16 @@ private:
     QTimer *m_tickTmr = nullptr;
     QTimer *m_giveWayTimer = nullptr;
     QTimer *m_resumeTimer = nullptr; // the frame loop again, after giving way to the event loop
+    QTimer *m_storeRetry = nullptr;  // the front frame again, after the store refused it
     int m_singleFrames = 0; // frames of a failed group, now stored one per unit of work
+    bool m_storeUnprocessed = false; // the front frame failed with its processing: store it alone
+    qint64 m_busySinceMs = -1;       // the store has refused every attempt since
+    bool m_busyReported = false;
+    int m_failureRetryMs = 0;        // pause before the front frame is tried again
+    bool m_failureReported = false;
+    QSet<QTcpSocket *> m_unflushed; // ACKs written, not yet sent
     QString m_port;
+    QString m_listenAddress;
     QHash<QTcpSocket *, Connection> m_connections;
     Connection m_unconnected; // the buffer FeedReceiverBytes cuts
     std::deque<QueuedFrame> m_queue;

@@ -33,15 +33,17 @@ bool prepareOwnerOnlyFile(const QString &path)
 
 } // namespace
 
-const std::array<Settings::Key, 6> &Settings::keys()
+const std::array<Settings::Key, 7> &Settings::keys()
 {
-    static const std::array<Key, 6> k{{
+    static const std::array<Key, 7> k{{
         {"Operator", "LastOperator", "", &Settings::LastOperator},
         {"Communication", "Port", "2000", &Settings::Port},
         {"Communication", "Email Host", "", &Settings::EmailHost},
         {"Communication", "Email User Name", "", &Settings::EmailUserName},
         {"Communication", "Email Password", "", &Settings::EmailPassword},
         {"Communication", "Email Sender", "", &Settings::EmailSender},
+        // The receiver runs on this machine: by default nobody else may connect.
+        {"Communication", "Listen Address", "127.0.0.1", &Settings::ListenAddress},
     }};
     return k;
 }

@@ -6,8 +6,8 @@
 
 namespace station {
 
-// The six text settings of the station, held in memory for the whole run:
-// read once at start-up, written back once at orderly shut-down.
+// The text settings of the station, held in memory for the whole run: read
+// once at start-up, written back once at orderly shut-down.
 struct Settings
 {
     QString LastOperator;
@@ -16,6 +16,8 @@ struct Settings
     QString EmailUserName;
     QString EmailPassword;
     QString EmailSender;
+    // The local address the receiver port listens on ("any": every interface).
+    QString ListenAddress;
 
     // Each setting's group, value name and default, in one place.
     struct Key
@@ -25,7 +27,7 @@ struct Settings
         const char *defaultValue;
         QString Settings::*member;
     };
-    static const std::array<Key, 6> &keys();
+    static const std::array<Key, 7> &keys();
 
     // $XDG_CONFIG_HOME/Quorvel.ini (by default ~/.config/Quorvel.ini).
     static QString defaultPath();
@@ -33,7 +35,7 @@ struct Settings
     // Every value from the file at path; a missing file, group or value
     // gives the default.
     void Read_Registry(const QString &path);
-    // All six values into the file at path, which is kept readable by its
+    // Every value into the file at path, which is kept readable by its
     // owner only (it holds the mail password). Returns false, having shown
     // why, when the file cannot be written.
     bool Write_Registry(const QString &path) const;

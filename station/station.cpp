@@ -96,6 +96,7 @@ void Station::startUp()
     if (m_dm->tbComms->isOpen())
         core::guarded([this]() { m_processor->ProcessBacklog(); });
     step(Step::BacklogProcessed);
+    m_link->setListenAddress(m_settings.ListenAddress);
     m_link->open(m_settings.Port);
     step(Step::PortOpened);
     ReceiverStart(m_options.procRoot).run(m_programFolder);

@@ -1,5 +1,7 @@
 #include "store/database.h"
 
+#include "core/messages.h"
+#include "localization/texts.h"
 #include "store/errors.h"
 #include "store/schema.h"
 
@@ -241,9 +243,18 @@ void Database::close()
         for (auto &entry : copies) {
             if (entry->stmt)
                 sqlite3_finalize(std::exchange(entry->stmt, nullptr));
+            entry->db = nullptr;
         }
     }
     m_statements.clear();
+    for (const auto &weak : m_extraCopies) {
+        if (const auto entry = weak.lock()) {
+            if (entry->stmt)
+                sqlite3_finalize(std::exchange(entry->stmt, nullptr));
+            entry->db = nullptr;
+        }
+    }
+    m_extraCopies.clear();
     m_handle = nullptr;
     m_prepared = m_runs = 0;
     {
@@ -445,8 +456,12 @@ Statement Database::statement(const QString &sql)
     entry->values.resize(sqlite3_bind_parameter_count(entry->stmt));
     entry->leased = true;
     entry->runs = &m_runs;
-    if (copies.size() < kCopiesPerText)
+    if (copies.size() < kCopiesPerText) {
         copies.push_back(entry);
+    } else {
+        std::erase_if(m_extraCopies, [](const auto &weak) { return weak.expired(); });
+        m_extraCopies.push_back(entry);
+    }
     return Statement(entry);
 }
 
@@ -591,12 +606,14 @@ QVariant Statement::value(int column) const
 
 qint64 Statement::lastInsertId() const
 {
-    return m_entry && m_entry->db ? sqlite3_last_insert_rowid(m_entry->db) : 0;
+    live(); // the connection is gone once the store has closed
+    return sqlite3_last_insert_rowid(m_entry->db);
 }
 
 int Statement::rowsAffected() const
 {
-    return m_entry && m_entry->db ? sqlite3_changes(m_entry->db) : 0;
+    live();
+    return sqlite3_changes(m_entry->db);
 }
 
 QSqlRecord Statement::record() const
@@ -647,12 +664,63 @@ void Database::ensureWriteLock(int attempts, int waitMs)
     }
 }
 
+bool Database::tryWriteLock()
+{
+    try {
+        ensureWriteLock(1, 0);
+        return true;
+    } catch (const EEngineError &e) {
+        if (e.isBusy())
+            return false;
+        throw;
+    }
+}
+
 void Database::afterCommit(std::function<void()> fn)
 {
-    if (m_depth == 0)
-        fn();
-    else
+    if (m_depth == 0) {
+        QList<std::function<void()>> one{std::move(fn)};
+        runCallbacks(one);
+    } else {
         m_afterCommit.append(std::move(fn));
+    }
+}
+
+void Database::setCallbackFailureHandler(std::function<void(const QString &)> handler)
+{
+    m_callbackFailure = std::move(handler);
+}
+
+void Database::runCallbacks(QList<std::function<void()>> &callbacks)
+{
+    // What they follow is stored: each runs, whatever the one before it did.
+    for (auto &fn : callbacks) {
+        QString failure;
+        try {
+            fn();
+        } catch (const EAbort &) {
+        } catch (const core::Error &e) {
+            failure = e.message();
+        } catch (const std::exception &e) {
+            failure = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            failure = loc::text("An unexpected error has occurred.");
+        }
+        if (failure.isEmpty())
+            continue;
+        if (m_callbackFailure) {
+            m_callbackFailure(failure);
+            continue;
+        }
+        qWarning("Store: a step after a commit failed: %s", qUtf8Printable(failure));
+        static bool boxQueued = false;
+        if (std::exchange(boxQueued, true))
+            continue; // one box at a time; the rest are in the output
+        QTimer::singleShot(0, [failure] {
+            core::messages().error(failure);
+            boxQueued = false;
+        });
+    }
 }
 
 void Database::checkpoint()
@@ -736,10 +804,8 @@ void Database::endScope(bool commit)
             }
         }
     }
-    if (commit) {
-        for (auto &fn : callbacks)
-            fn();
-    }
+    if (commit)
+        runCallbacks(callbacks);
 }
 
 WriteScope::WriteScope(Database &db) : m_db(db)

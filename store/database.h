@@ -113,11 +113,23 @@ public:
     // store is tried again after waits of waitMs that keep dispatching events,
     // `attempts` times in all; then the last engine error propagates.
     void ensureWriteLock(int attempts = 1, int waitMs = 100);
+    // One attempt, no wait: false while another program holds the store.
+    // The event path uses this and schedules its own retry, so that nothing
+    // it holds is left below a box or a dialog.
+    bool tryWriteLock();
     bool inTransaction() const { return m_begun; }
+    // A unit of work is open, whether or not it has written yet: work started
+    // now would commit or roll back with it.
+    bool inUnitOfWork() const { return m_depth > 0; }
 
     // Runs fn after the outermost write scope commits (at once when none is
-    // open); dropped when the scope rolls back.
+    // open); dropped when the scope rolls back. Once COMMIT has returned the
+    // work is stored whatever a callback does: a callback that throws is
+    // reported (see setCallbackFailureHandler) and the others still run.
     void afterCommit(std::function<void()> fn);
+    // Where failures of after-commit callbacks go; by default the program's
+    // output and one error box, shown from the top of the event loop.
+    void setCallbackFailureHandler(std::function<void(const QString &)> handler);
 
     // Writes the WAL back into the main file; nothing is lost if this fails.
     void checkpoint();
@@ -134,6 +146,7 @@ public:
 private:
     friend class WriteScope;
     void takeHandle();
+    void runCallbacks(QList<std::function<void()>> &callbacks);
     void beginScope();
     void endScope(bool commit);
 
@@ -145,6 +158,9 @@ private:
     QList<std::function<void()>> m_afterCommit;
     QHash<QString, const void *> m_rowLocks;
     QHash<QString, std::vector<std::shared_ptr<Statement::Entry>>> m_statements;
+    // Copies lent out beyond the cached ones, finalized at close if still out.
+    std::vector<std::weak_ptr<Statement::Entry>> m_extraCopies;
+    std::function<void(const QString &)> m_callbackFailure;
     int m_prepared = 0;
     int m_runs = 0;
 };

@@ -172,13 +172,13 @@ void TDMod::announceRow(QEvent::Type type, int id)
         QCoreApplication::postEvent(m_notifyTarget, new core::RowEvent(type, id));
 }
 
-int TDMod::StoreEvent(const CommsRow &row)
+int TDMod::StoreEvent(const CommsRow &row, bool processNow)
 {
     // Processed first and then stored with its mark: one statement for the
     // row, in the same unit of work.
     CommsRow kept = row;
     kept.id = m_events.newCommsId();
-    const bool processNow = m_sink && m_sink->takesInline();
+    processNow = processNow && m_sink && m_sink->takesInline();
     const std::optional<int> processed =
         processNow ? m_sink->processStored(kept) : std::optional<int>();
     const StoredRow stored = m_events.insertComms(kept, processed);

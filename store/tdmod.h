@@ -30,7 +30,8 @@ public:
     // Processes a received row, numbered and about to be stored, inside its
     // open unit of work, and gives the mark it is stored with: 1 processed,
     // 2 cannot be decoded, none to wait (any other failure). An engine error
-    // propagates and rolls the unit back.
+    // propagates and rolls the unit back; the caller then stores the row
+    // without processing it (StoreEvent with processNow false).
     virtual std::optional<int> processStored(const CommsRow &row) = 0;
     // A row was stored for later processing (announced after the commit).
     virtual void rowLeftWaiting(int commsId) = 0;
@@ -91,7 +92,10 @@ public:
     // stores the Comms row inside the caller's unit of work (which holds the
     // write lock) and processes it there when the processor can take it;
     // otherwise announces it for processing after the commit. Returns its ID.
-    int StoreEvent(const CommsRow &row);
+    // processNow false stores it for the processor's own run, whatever the
+    // processor could take: the receiver's last resort when processing in
+    // the same unit of work keeps failing, so that the frame is still kept.
+    int StoreEvent(const CommsRow &row, bool processNow = true);
     EventStore &events() { return m_events; }
     void setEventIntake(EventIntake *sink) { m_sink = sink; }
     EventIntake *eventIntake() const { return m_sink; }

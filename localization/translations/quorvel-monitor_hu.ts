@@ -1591,6 +1591,15 @@ Monitor</translation>
         </message>
     </context>
     <context>
+        <name>database</name>
+        <message id="C568">
+            <source>An unexpected error has occurred.</source>
+            <comment>AnUnexpectedErrorHasOccurred</comment>
+            <translation>Váratlan hiba történt.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
         <name>datefield</name>
         <message id="C426">
             <source>Date as %1</source>
@@ -2517,6 +2526,12 @@ Egyetlen szöveg sem lett importálva.</translation>
             <translation>„%1” nem érvényes portszám</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C569">
+            <source>'%1' is not an address to listen on; the receiver port listens on this machine only (127.0.0.1)</source>
+            <comment>IsNotAnAddressToListenOnTheReceiverPortL</comment>
+            <translation>'%1' nem figyelhető cím; a vevő portja csak ezen a gépen figyel (127.0.0.1)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C218">
             <source>Cannot listen on port %1: %2</source>
             <comment>CannotListenOnPort</comment>
@@ -2541,6 +2556,18 @@ Egyetlen szöveg sem lett importálva.</translation>
             <translation>Állapot: figyelés...</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C570">
+            <source>Received alarms are waiting: the store is held by another program. They are stored and acknowledged as soon as it is free.</source>
+            <comment>ReceivedAlarmsAreWaitingTheStoreIsHeldBy</comment>
+            <translation>Beérkezett riasztások várakoznak: az adattárat egy másik program foglalja. Amint felszabadul, tárolásra és nyugtázásra kerülnek.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C571">
+            <source>A received alarm cannot be stored: %1. It is not acknowledged, and it is tried again until it is stored.</source>
+            <comment>AReceivedAlarmCannotBeStoredItIsNotAckno</comment>
+            <translation>Egy beérkezett riasztás nem tárolható: %1. Nem kerül nyugtázásra, és a program addig próbálja újra, amíg tárolni nem tudja.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C222">
             <source>'%1' is not a valid integer value</source>
             <comment>IsNotAValidIntegerValue</comment>
@@ -2551,6 +2578,12 @@ Egyetlen szöveg sem lett importálva.</translation>
             <source>Unexpected failure while handling a receiver frame</source>
             <comment>UnexpectedFailureWhileHandlingAReceiverF</comment>
             <translation>Váratlan hiba egy vevőkeret feldolgozása közben</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C572">
+            <source>(connection closed: its ACKs are not being read)</source>
+            <comment>ConnectionClosedItsACKsAreNotBeingRead</comment>
+            <translation>(kapcsolat lezárva: a nyugtáit nem olvassa)</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C449">

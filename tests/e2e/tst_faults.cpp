@@ -3,7 +3,16 @@
 // connections, garbage on the line. Each ends with the same check: every frame
 // the receiver saw acknowledged is stored, and every stored row was processed
 // exactly once.
+#include "core/consolehooks.h"
+#include "core/messages.h"
+#include "pipeline/receiverlink.h"
+#include "pipeline/sound.h"
+#include "station/station.h"
+#include "store/tdmod.h"
 #include "support/monitorprocess.h"
+#include "support/recordingmessages.h"
+#include "support/recordingsoundplayer.h"
+#include "support/stationfolders.h"
 #include "support/tempstore.h"
 #include "tools/rxsim/rxsimulator.h"
 
@@ -11,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -19,6 +29,13 @@
 
 #include <memory>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +224,75 @@ QString fillDisk(const QString &folder)
     return path;
 }
 
+// Resident memory of a process, in KiB.
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// A station in this process, as the program runs one, with its boxes and
+// sounds answered by the test.
+struct InProcessStation
+{
+    InProcessStation()
+    {
+        core::setMessages(&messages);
+        pipeline::SetSoundPlayer(&sound);
+        station = std::make_unique<station::Station>(folders.options());
+    }
+    ~InProcessStation()
+    {
+        station.reset();
+        pipeline::SetSoundPlayer(nullptr);
+        core::setMessages(nullptr);
+    }
+    // Accounts first..first+count-1, each with a rule for the test call 602.
+    void registerAccounts(int count, int first, int action)
+    {
+        store::Database &db = station->dm().database();
+        store::WriteScope scope(db);
+        db.ensureWriteLock();
+        for (int i = first; i < first + count; ++i) {
+            const QString account = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            db.exec(QStringLiteral("INSERT INTO Accounts (AccountNo, Name) VALUES (?, ?)"),
+                    {account, QStringLiteral("Site %1").arg(i)});
+            db.exec(QStringLiteral("INSERT INTO Actions (AccountNo, ActionID, EventCode, IDType, "
+                                   "AlmPriority, AlmAction, ResAction) VALUES (?, ?, 602, 0, 3, ?, ?)"),
+                    {account, i, action, action});
+        }
+        scope.commit();
+    }
+    int scalar(const QString &sql)
+    {
+        QSqlQuery q = station->dm().database().exec(sql);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    StationFolders folders;
+    RecordingMessages messages;
+    RecordingSoundPlayer sound;
+    std::unique_ptr<station::Station> station;
+};
+
+// Console hooks that fail, as a console that cannot read what it shows does.
+class FailingHooks : public core::ConsoleHooks
+{
+public:
+    void UpdateQueueControls() override
+    {
+        ++calls;
+        throw std::runtime_error("the console could not read the queue");
+    }
+    int calls = 0;
+};
+
 } // namespace
 
 class TestFaults : public QObject
@@ -223,6 +309,12 @@ private slots:
     void garbageOnTheLine();
     void diskFull();
     void outboxRefusesDuringStream();
+    void boxOpenedWhileStoreHeld();
+    void pipelinedReceiverThroughLongLock();
+    void repeatsOnTwoConnectionsDuringLock();
+    void peerThatNeverReads();
+    void failureAfterCommit();
+    void backlogFailureKeepsPortOpen();
 };
 
 void TestFaults::storeLockedDuringStream()
@@ -568,6 +660,250 @@ void TestFaults::outboxRefusesDuringStream()
     QVERIFY(mailed < frames.size());
     QVERIFY(monitor.isRunning());
     QVERIFY(monitor.terminate());
+}
+
+void TestFaults::boxOpenedWhileStoreHeld()
+{
+    // A box opens while another program holds the store, and nobody answers
+    // it. Once the store is free, every frame is stored, acknowledged and
+    // processed while the box is still open.
+    InProcessStation st;
+    st.station->start();
+    QVERIFY(st.station->link().isListening());
+    const QList<QByteArray> frames = eventFrames(150, 1);
+    st.registerAccounts(int(frames.size()), 1, 1);
+    rxsim::SimulatorOptions options;
+    options.port = st.folders.port();
+    options.ackTimeoutMs = 1000;
+    options.maxRepeats = 1000;
+    options.rate = 20;
+    rxsim::RxSimulator sim(options, frames);
+    sim.start();
+    QTRY_VERIFY_WITH_TIMEOUT(acknowledgedCount(sim) >= 10, 20000);
+
+    auto lock = std::make_unique<ForeignWriteLock>(st.station->dm().storePath());
+    QVERIFY(lock->isHeld());
+    bool finishedWhileOpen = false;
+    int unprocessedWhileOpen = -1;
+    int rowsWhileOpen = -1;
+    bool opened = false;
+    st.messages.whileErrorShown = [&] {
+        if (std::exchange(opened, true))
+            return; // only the first box is left open
+        QTest::qWait(1500);
+        lock.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 60000);
+        finishedWhileOpen = true;
+        QTRY_COMPARE_WITH_TIMEOUT(
+            st.scalar(QStringLiteral("SELECT COUNT(*) FROM Comms WHERE Processed IS NULL")), 0,
+            30000);
+        unprocessedWhileOpen = 0;
+        rowsWhileOpen = st.scalar(QStringLiteral("SELECT COUNT(*) FROM History"));
+    };
+    // The box comes from a timer while the link has frames waiting for the store.
+    QTimer::singleShot(800, [] { core::messages().error(QStringLiteral("A box nobody answers")); });
+    QTRY_VERIFY_WITH_TIMEOUT(st.messages.errors.contains(QStringLiteral("A box nobody answers")),
+                             10000);
+    QVERIFY(finishedWhileOpen);
+    QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
+    QCOMPARE(unprocessedWhileOpen, 0);
+    // Every acknowledged frame is in History, once.
+    const QList<QByteArray> acked = acknowledgedFrames(sim);
+    QCOMPARE(int(acked.size()), int(frames.size()));
+    QCOMPARE(rowsWhileOpen, st.scalar(QStringLiteral("SELECT COUNT(*) FROM Comms")));
+    QVERIFY(rowsWhileOpen <= int(frames.size()) + sim.summary().unexpectedAcks);
+    qInfo("FAULT | box opened while store held 1.5 s | sent %d | acknowledged %d | rows %d | "
+          "processed while open %d",
+          int(frames.size()), int(acked.size()), rowsWhileOpen, rowsWhileOpen);
+}
+
+void TestFaults::pipelinedReceiverThroughLongLock()
+{
+    // The receiver sends without waiting and matches ACKs to its frames in
+    // order; the store is held for seven times its ACK timeout. Every frame
+    // it counts as acknowledged must be stored.
+    MonitorProcess monitor;
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    const QList<QByteArray> frames = eventFrames(120, 3001);
+    QVERIFY(monitor.registerAccounts(int(frames.size()), 3001));
+    rxsim::SimulatorOptions options = simulatorOptions(monitor);
+    options.pipelined = true;
+    options.rate = 10;
+    options.ackTimeoutMs = 1000;
+    rxsim::RxSimulator sim(options, frames);
+    sim.start();
+    QTest::qWait(2000);
+    {
+        ForeignWriteLock lock(monitor.storePath());
+        QVERIFY(lock.isHeld());
+        QTest::qWait(7000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 60000);
+    QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
+    QCOMPARE(sim.summary().unexpectedAcks, 0);
+    checkOutcome(monitor, "pipelined, store locked 7 s", frames, acknowledgedFrames(sim), 0);
+    QCOMPARE(monitor.scalar(QStringLiteral("SELECT COUNT(*) FROM Comms")).toInt(),
+             int(frames.size()));
+    QVERIFY(monitor.terminate());
+}
+
+void TestFaults::repeatsOnTwoConnectionsDuringLock()
+{
+    // Two receivers that wait for each ACK, repeating after one second while
+    // the store is held: one row per frame, one ACK per frame.
+    MonitorProcess monitor;
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    QVERIFY(monitor.registerAccounts(80));
+    std::vector<std::unique_ptr<rxsim::RxSimulator>> sims;
+    QList<QByteArray> all;
+    for (int c = 0; c < 2; ++c) {
+        rxsim::SimulatorOptions options = simulatorOptions(monitor);
+        options.rate = 10;
+        const QList<QByteArray> frames = eventFrames(40, 1 + c * 40);
+        all += frames;
+        sims.push_back(std::make_unique<rxsim::RxSimulator>(options, frames));
+    }
+    for (auto &sim : sims)
+        sim->start();
+    QTest::qWait(1000);
+    {
+        ForeignWriteLock lock(monitor.storePath());
+        QVERIFY(lock.isHeld());
+        QTest::qWait(3500);
+    }
+    QVERIFY(waitFinished(sims, 60000));
+    QList<QByteArray> acknowledged;
+    int repeats = 0;
+    int crossed = 0;
+    for (auto &sim : sims) {
+        QVERIFY2(sim->summary().allAcknowledged(), qPrintable(sim->summaryLines().join(u'\n')));
+        repeats += sim->summary().repeats;
+        // A repeat sent while its ACK was on the wire, at the moment the lock
+        // went, cannot be told from a new frame: at most once per receiver.
+        crossed += sim->summary().unexpectedAcks;
+        acknowledged += acknowledgedFrames(*sim);
+    }
+    QVERIFY(repeats >= 4);
+    QVERIFY(crossed <= 2);
+    checkOutcome(monitor, "two connections repeating during a 3.5 s lock", all, acknowledged,
+                 crossed);
+    QVERIFY(monitor.terminate());
+}
+
+void TestFaults::peerThatNeverReads()
+{
+    // A peer floods DC4s and never reads its ACKs; a receiver is served
+    // beside it, and the program's memory stays bounded.
+    MonitorProcess monitor;
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    const QList<QByteArray> frames = eventFrames(60, 1);
+    QVERIFY(monitor.registerAccounts(int(frames.size())));
+    QVERIFY(sendAndAck(monitor.port(), frames.first()));
+    const qint64 before = residentKiB(monitor.processId());
+    QVERIFY(before > 0);
+
+    const int flood = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(flood >= 0);
+    const auto closeFlood = qScopeGuard([flood] { ::close(flood); });
+    const int small = 4096;
+    QCOMPARE(::setsockopt(flood, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(monitor.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(flood, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
+    QCOMPARE(::fcntl(flood, F_SETFL, ::fcntl(flood, F_GETFL) | O_NONBLOCK), 0);
+
+    rxsim::SimulatorOptions options = simulatorOptions(monitor);
+    options.rate = 20;
+    rxsim::RxSimulator sim(options, frames.mid(1));
+    sim.start();
+    const QByteArray block(64 * 1024, '\x14');
+    qint64 sent = 0;
+    bool closed = false;
+    QElapsedTimer t;
+    t.start();
+    // Up to 64 MiB; kept without bound, its ACKs alone would take as much.
+    while (!closed && sent < 64 * 1024 * 1024 && t.elapsed() < 60000) {
+        const ssize_t n = ::send(flood, block.constData(), size_t(block.size()), MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        closed = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        QTest::qWait(n < 0 ? 20 : 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 60000);
+    QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
+    const qint64 after = residentKiB(monitor.processId());
+    qInfo("FAULT | peer that never reads | %lld bytes of DC4 sent before the monitor closed it: "
+          "%s | RSS %lld KiB -> %lld KiB",
+          sent, closed ? "yes" : "no", before, after);
+    QVERIFY2(closed, "the connection that does not read stayed open");
+    QVERIFY2(after - before < 24 * 1024, qPrintable(QString::number(after - before)));
+    checkOutcome(monitor, "peer that never reads, beside a receiver", frames,
+                 QList<QByteArray>{frames.first()} + acknowledgedFrames(sim), 0);
+    QVERIFY(monitor.terminate());
+}
+
+void TestFaults::failureAfterCommit()
+{
+    // The console fails after every stored alarm. What is committed is
+    // stored once and acknowledged once; the failure is reported.
+    InProcessStation st;
+    st.station->start();
+    const QList<QByteArray> frames = eventFrames(40, 1);
+    st.registerAccounts(int(frames.size()), 1, 2); // prompted: the console follows each
+    FailingHooks hooks;
+    st.station->dm().setConsoleHooks(&hooks);
+    rxsim::SimulatorOptions options;
+    options.port = st.folders.port();
+    options.ackTimeoutMs = 2000;
+    options.maxRepeats = 10;
+    rxsim::RxSimulator sim(options, frames);
+    sim.start();
+    QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 60000);
+    st.station->dm().setConsoleHooks(nullptr);
+    QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
+    QCOMPARE(sim.summary().repeats, 0);
+    QCOMPARE(sim.summary().unexpectedAcks, 0);
+    QVERIFY(hooks.calls > 0);
+    QCOMPARE(st.scalar(QStringLiteral("SELECT COUNT(*) FROM Comms")), int(frames.size()));
+    QCOMPARE(st.scalar(QStringLiteral("SELECT COUNT(DISTINCT Data) FROM Comms")), int(frames.size()));
+    QCOMPARE(st.scalar(QStringLiteral("SELECT COUNT(*) FROM Pending")), int(frames.size()));
+    QTRY_VERIFY(!st.messages.errors.isEmpty());
+    QVERIFY2(st.messages.errors.first().contains(QStringLiteral("could not read the queue")),
+             qPrintable(st.messages.errors.first()));
+}
+
+void TestFaults::backlogFailureKeepsPortOpen()
+{
+    // A row left from the last run that cannot be processed: its box must
+    // not keep the receiver port closed while nobody answers it.
+    InProcessStation st;
+    st.station->start();
+    st.station->stop();
+    const QString path = st.station->dm().storePath();
+    st.station.reset();
+    {
+        const QString name = QStringLiteral("backlog");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Comms (ID, DateTime, RxNo, LineNo, Protocol, "
+                                          "Data) VALUES (1, '2026-01-01T10:00:00', 1, 1, 1, "
+                                          "'not an event')")));
+            QVERIFY(q.exec(QStringLiteral("UPDATE IDs SET CommsID = 2")));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    bool listeningWhenShown = false;
+    st.messages.whileErrorShown = [&] { listeningWhenShown = st.station->link().isListening(); };
+    st.station = std::make_unique<station::Station>(st.folders.options());
+    st.station->start();
+    QTRY_COMPARE(st.messages.errors.size(), 1);
+    QVERIFY(listeningWhenShown);
+    QCOMPARE(st.scalar(QStringLiteral("SELECT Processed FROM Comms WHERE ID = 1")), 2);
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

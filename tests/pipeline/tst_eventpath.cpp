@@ -134,7 +134,7 @@ class TestEventPath : public QObject
 private slots:
     void committedBeforeItsAck_data();
     void committedBeforeItsAck();
-    void engineErrorWithholdsAckUntilRepeat();
+    void alarmThatCannotBeProcessedIsStoredAndWaits();
     void burstStopsAtTheFrameThatCannotBeStored();
 };
 
@@ -175,36 +175,42 @@ void TestEventPath::committedBeforeItsAck()
     QTRY_COMPARE(st.messages.errors.size(), processed == 2 ? 1 : 0);
 }
 
-void TestEventPath::engineErrorWithholdsAckUntilRepeat()
+void TestEventPath::alarmThatCannotBeProcessedIsStoredAndWaits()
 {
-    // The alarm cannot be written: nothing of the event commits, not even its
-    // Comms row, and the receiver repeats the frame until it can be.
+    // The alarm's Pending row cannot be written. The frame itself is stored
+    // unprocessed and acknowledged, so that its receiver is not held up; the
+    // processor tries it again and says once that alarms wait.
     Station st;
     st.sql(u"CREATE TRIGGER Refused BEFORE INSERT ON Pending "
            "BEGIN SELECT RAISE(ABORT, 'Pending refused'); END"_s);
     Client c(st.link->serverPort());
-    const QByteArray alarm = framed({eventFrame("181234E13001005")});
-    c.send(alarm);
-    QTRY_COMPARE(st.messages.errors.size(), 1);
-    QTest::qWait(50);
-    QCOMPARE(c.acks, 0);
+    c.send(framed({eventFrame("181234E13001005")}));
+    QTRY_COMPARE(c.acks, 1);
     Observer other(st.store->storePath());
-    QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(), 0);
+    QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed IS NULL"_s).toInt(), 1);
+    QTRY_COMPARE(st.messages.errors.size(), 1);
+    QVERIFY2(st.messages.errors[0].startsWith(u"Received alarm events are waiting"_s),
+             qPrintable(st.messages.errors[0]));
     QCOMPARE(st.store->PriorityCounts[1] + st.store->PriorityCounts[2], 0);
 
+    // The next frame queues behind it, acknowledged as well.
+    c.send(framed({eventFrame("181234E13001006")}));
+    QTRY_COMPARE(c.acks, 2);
     st.sql(u"DROP TRIGGER Refused"_s);
-    c.send(alarm);
-    QTRY_COMPARE(c.acks, 1);
-    QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(), 1);
-    QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 1);
-    QCOMPARE(st.store->tbPending->recordCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(other.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 2, 15000);
+    QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(), 2);
+    QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(), 2);
+    QTRY_COMPARE(st.store->tbPending->recordCount(), 2);
+    QCOMPARE(c.acks, 2);
+    QCOMPARE(st.messages.errors.size(), 1);
 }
 
 void TestEventPath::burstStopsAtTheFrameThatCannotBeStored()
 {
     // Five frames sent without waiting arrive together and would share one
     // commit; the third cannot be stored. The two before it are acknowledged,
-    // it and the two after it are not (the receiver matches ACKs in order).
+    // it and the two after it wait (the receiver matches ACKs in order) and
+    // follow, in order, once it can be stored.
     Station st;
     st.sql(u"CREATE TRIGGER Refused BEFORE INSERT ON Comms WHEN NEW.Data = '181234E60200003' "
            "BEGIN SELECT RAISE(ABORT, 'Comms refused'); END"_s);
@@ -221,8 +227,7 @@ void TestEventPath::burstStopsAtTheFrameThatCannotBeStored()
              u"12"_s);
 
     st.sql(u"DROP TRIGGER Refused"_s);
-    c.send(framed(burst.mid(2)));
-    QTRY_COMPARE(c.acks, 5);
+    QTRY_COMPARE_WITH_TIMEOUT(c.acks, 5, 10000);
     QCOMPARE(other.scalar(u"SELECT group_concat(substr(Data, 15), '') FROM Comms"_s).toString(),
              u"12345"_s);
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(), 5);

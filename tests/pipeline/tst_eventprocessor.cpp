@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <functional>
@@ -947,14 +948,11 @@ void TestEventProcessor::busyStoreLeavesEventsWaiting()
 
     ForeignWriteLock lock(st.dm().storePath());
     QVERIFY(lock.isHeld());
-    // The notification of the second row arrives while the first waits for the store.
-    bool nestedReturned = false;
-    QTimer::singleShot(150, [&] {
-        st.processor->OnWM_NewCommsData(opening);
-        nestedReturned = true;
-    });
+    // Never waited for: each notification returns at once, its row waiting,
+    // so that nothing is left below a box or a dialog opened meanwhile.
     st.processor->OnWM_NewCommsData(closing);
-    QVERIFY(nestedReturned);
+    QTest::qWait(150);
+    st.processor->OnWM_NewCommsData(opening);
     QVERIFY(st.processed(closing).isNull());
     QVERIFY(st.processed(opening).isNull());
     QCOMPARE(st.messages.errors, QStringList());

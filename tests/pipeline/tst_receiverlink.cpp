@@ -13,6 +13,8 @@
 #include "tools/rxsim/rxsimulator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocale>
@@ -26,6 +28,13 @@
 
 #include <functional>
 #include <memory>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace pipeline;
 using namespace Qt::StringLiterals;
@@ -241,11 +250,13 @@ private slots:
     void startArmsWatchdog();
 
     void closingStopsAckAndStoring();
-    void lockedStoreGetsNoAckUntilRepeat();
+    void lockedStoreWaitsInOrder();
     void framesDuringStoreWaitFollowInOrder();
-    void offlineWarningOnlyWhileStillOffline();
+    void offlineWarningWhileStoreHeld();
     void refusedRowsShowOneErrorBox();
-    void framesBehindUnacknowledgedOneAreHeldBack();
+    void framesBehindUnstoredOneWait();
+    void repeatsAreKnownOnEveryConnection();
+    void peerThatDoesNotReadIsClosed();
     void givesWayToUnitOfWorkBelow();
 
     void connectionsHaveOwnBuffers();
@@ -658,7 +669,7 @@ void TestReceiverLink::closingStopsAckAndStoring()
     QCOMPARE(f.console.texts.value(3), QString());
 }
 
-void TestReceiverLink::lockedStoreGetsNoAckUntilRepeat()
+void TestReceiverLink::lockedStoreWaitsInOrder()
 {
     Fixture f;
     f.link->setLogReceiverMessages(true);
@@ -667,25 +678,27 @@ void TestReceiverLink::lockedStoreGetsNoAckUntilRepeat()
     ForeignWriteLock lock(f.store->storePath());
     QVERIFY(lock.isHeld());
 
-    // The post waits about 5 s for the store, then gives up: no ACK. What
-    // the receiver sent on meanwhile, even the frame it was in the middle
-    // of, is not acknowledged either: that ACK would be taken for the first.
+    // Nothing is acknowledged while the store is held, not even the heartbeat
+    // behind the frame: the receiver matches ACKs to frames in order. After
+    // five seconds the operator is told; the link itself never waits.
     const QByteArray second = "5011 181234E13001016";
     c.send(framed({kF5}));
     QTimer::singleShot(300, [&] { c.send(framed({kHeartbeat}) + second.left(10)); });
-    QTRY_COMPARE_WITH_TIMEOUT(f.messages->errors, QStringList{u"Cannot create unique ID"_s}, 15000);
-    c.send(second.mid(10) + kDC4);
-    QTRY_COMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 3);
-    QTest::qWait(20);
+    QTimer::singleShot(600, [&] { c.send(second.mid(10) + kDC4); });
+    QTRY_COMPARE_WITH_TIMEOUT(f.messages->errors.size(), 1, 15000);
+    QVERIFY2(f.messages->errors[0].startsWith(u"Received alarms are waiting"_s),
+             qPrintable(f.messages->errors[0]));
     QCOMPARE(c.acks(), 0);
     QCOMPARE(f.rows().size(), 0);
     QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Browse);
 
-    // The receiver repeats them once the store is free again.
+    // Released: everything is taken in the order it came, each answered once.
     lock.release();
-    c.send(framed({kF5, kHeartbeat, second}));
     QTRY_COMPARE(c.acks(), 3);
     QCOMPARE(f.data(), (QStringList{u"181234E13001015"_s, u"181234E13001016"_s}));
+    QCOMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 3);
+    QTest::qWait(100);
+    QCOMPARE(c.acks(), 3);
     QCOMPARE(f.messages->errors.size(), 1);
 }
 
@@ -701,36 +714,39 @@ void TestReceiverLink::framesDuringStoreWaitFollowInOrder()
     ForeignWriteLock lock(f.store->storePath());
     QVERIFY(lock.isHeld());
 
+    // A's frame waits for the store, and what comes in meanwhile waits its
+    // turn. The offline warning (type S frames do not re-arm it) opens at
+    // once and nobody answers it: frames are still stored and answered.
     int rowsWhenWarningOpened = -1;
-    f.modal().whileOpen = [&](const QString &) { rowsWhenWarningOpened = int(f.rows().size()); };
-
-    // A's frame waits for the store; what comes in meanwhile waits its turn,
-    // and so does the offline warning (type S frames do not re-arm it).
-    a.send(framed({"S011[#0001|Nri1/BA01]"}));
-    QTimer::singleShot(300, [&] { b.send(framed({"S021[#0002|Nri1/BA01]"})); });
-    QTimer::singleShot(600, [&] {
-        a.send(framed({"S011[#0003|Nri1/BA01]"}));
-        f.link->TickTmrTimer();
-    });
     int acksBeforeRelease = -1;
-    QTimer::singleShot(1200, [&] {
-        acksBeforeRelease = a.acks() + b.acks();
-        lock.release();
-    });
+    f.modal().whileOpen = [&](const QString &) {
+        rowsWhenWarningOpened = int(f.rows().size());
+        QTimer::singleShot(300, [&] { b.send(framed({"S021[#0002|Nri1/BA01]"})); });
+        QTimer::singleShot(600, [&] { a.send(framed({"S011[#0003|Nri1/BA01]"})); });
+        QTimer::singleShot(1200, [&] {
+            acksBeforeRelease = a.acks() + b.acks();
+            lock.release();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(a.acks() + b.acks(), 3, 15000);
+    };
+    a.send(framed({"S011[#0001|Nri1/BA01]"}));
+    QTest::qWait(100);
+    f.link->TickTmrTimer();
 
-    QTRY_COMPARE_WITH_TIMEOUT(a.acks(), 2, 15000);
-    QTRY_COMPARE(b.acks(), 1);
+    QTRY_COMPARE(f.modal().warnings.size(), 1);
+    QTRY_COMPARE(f.modal().open, 0);
+    QCOMPARE(rowsWhenWarningOpened, 0);
     QCOMPARE(acksBeforeRelease, 0);
+    QCOMPARE(a.acks(), 2);
+    QCOMPARE(b.acks(), 1);
     QCOMPARE(f.data(),
              (QStringList{u"[#0001|Nri1/BA01]"_s, u"[#0002|Nri1/BA01]"_s, u"[#0003|Nri1/BA01]"_s}));
     QVERIFY(f.modal().errors.isEmpty());
     QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Browse);
-    QTRY_COMPARE(f.modal().warnings.size(), 1);
-    QCOMPARE(rowsWhenWarningOpened, 3);
     QTRY_COMPARE(f.notes.ids, (QList<int>{1, 2, 3}));
 }
 
-void TestReceiverLink::offlineWarningOnlyWhileStillOffline()
+void TestReceiverLink::offlineWarningWhileStoreHeld()
 {
     Fixture f(true);
     for (int i = 0; i < 98; ++i)
@@ -740,24 +756,28 @@ void TestReceiverLink::offlineWarningOnlyWhileStillOffline()
     ForeignWriteLock lock(f.store->storePath());
     QVERIFY(lock.isHeld());
 
-    // The watchdog runs out while a frame waits for the store; a heartbeat
-    // follows before the warning could be shown.
-    c.send(framed({"S011[#0001|Nri1/BA01]"}));
-    QTimer::singleShot(300, [&] {
-        f.link->TickTmrTimer();
-        c.send(framed({kHeartbeat}));
-    });
-    QTimer::singleShot(800, [&] { lock.release(); });
-    QTRY_COMPARE_WITH_TIMEOUT(c.acks(), 2, 15000);
+    // The watchdog runs out while a frame and a heartbeat wait for the
+    // store: one beep and one warning. With the warning open, the store is
+    // released, both are answered and the receiver is online again.
+    QString statusWhileOpen;
+    f.modal().whileOpen = [&](const QString &) {
+        lock.release();
+        QTRY_COMPARE_WITH_TIMEOUT(c.acks(), 2, 15000);
+        statusWhileOpen = f.console.texts.value(3);
+    };
+    c.send(framed({"S011[#0001|Nri1/BA01]", kHeartbeat}));
+    QTest::qWait(100);
+    f.link->TickTmrTimer();
+    QTRY_COMPARE(f.modal().open, 0);
     QCOMPARE(f.console.beeps, 1);
-    QTest::qWait(200);
-    QCOMPARE(f.modal().warnings, QStringList());
-    QCOMPARE(f.console.texts.value(3), u"Receiver: Online"_s);
+    QCOMPARE(f.modal().warnings, QStringList{u"Rovask Alarm Receiver is Offline !"_s});
+    QCOMPARE(statusWhileOpen, u"Receiver: Online"_s);
 
     // The next silence is reported as before.
+    f.modal().whileOpen = nullptr;
     for (int i = 0; i < 99; ++i)
         f.link->TickTmrTimer();
-    QCOMPARE(f.modal().warnings, QStringList{u"Rovask Alarm Receiver is Offline !"_s});
+    QCOMPARE(f.modal().warnings.size(), 2);
 }
 
 void TestReceiverLink::refusedRowsShowOneErrorBox()
@@ -768,38 +788,34 @@ void TestReceiverLink::refusedRowsShowOneErrorBox()
     Client c(f.port());
     QVERIFY(c.connected());
 
-    int refusedWhileOpen = 0;
+    int acksWhileOpen = -1;
     f.modal().whileOpen = [&](const QString &) {
-        // The receiver repeats while the box is open: refused again, not
-        // shown again; and the heartbeat in between is acknowledged.
-        c.send(framed({kF5}));
-        QTRY_COMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 2);
-        c.send(framed({kHeartbeat}));
-        QTRY_COMPARE(c.acks(), 1);
-        c.send(framed({kF5}));
-        QTRY_COMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 4);
-        refusedWhileOpen = 2;
+        // The receiver repeats while the box is open: the repeat is known as
+        // one, the heartbeat behind it waits its turn, and no second box.
+        QTest::qWait(600);
+        c.send(framed({kF5, kHeartbeat}));
+        QTest::qWait(500);
+        acksWhileOpen = c.acks();
+        refuseComms(f.store.dm(), false);
+        // Stored and answered while the box is still open.
+        QTRY_COMPARE(c.acks(), 2);
     };
     c.send(framed({kF5}));
     QTRY_COMPARE(f.modal().errors.size(), 1);
-    QTRY_COMPARE(refusedWhileOpen, 2);
-    QCOMPARE(f.modal().open, 0);
-    QCOMPARE(f.modal().errors, QStringList{u"Comms refused"_s});
-    QCOMPARE(c.acks(), 1);
-    QCOMPARE(f.rows().size(), 0);
-    QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Browse);
-
-    refuseComms(f.store.dm(), false);
-    c.send(framed({kF5}));
-    QTRY_COMPARE(c.acks(), 2);
+    QTRY_COMPARE(f.modal().open, 0);
+    QCOMPARE(acksWhileOpen, 0);
+    QVERIFY2(f.modal().errors[0].contains(u"Comms refused"_s), qPrintable(f.modal().errors[0]));
+    QCOMPARE(c.acks(), 2);
     QCOMPARE(f.data(), QStringList{u"181234E13001015"_s});
+    QCOMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 3);
+    QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Browse);
     QTRY_COMPARE(f.notes.ids, QList<int>{f.rows()[0].id});
 }
 
-void TestReceiverLink::framesBehindUnacknowledgedOneAreHeldBack()
+void TestReceiverLink::framesBehindUnstoredOneWait()
 {
     // The receiver matches ACKs to its frames in order: an ACK for the
-    // second frame would be taken for the first, refused one.
+    // second frame would be taken for the first, unstored one.
     Fixture f;
     f.link->setLogReceiverMessages(true);
     refuseComms(f.store.dm(), true);
@@ -808,16 +824,92 @@ void TestReceiverLink::framesBehindUnacknowledgedOneAreHeldBack()
     const QList<QByteArray> burst{"5011 181234E13001011", kHeartbeat, "5011 181234E13001012"};
     c.send(framed(burst));
     QTRY_COMPARE(f.messages->errors.size(), 1);
-    QTRY_COMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 3);
-    QTest::qWait(20);
+    QTest::qWait(300);
     QCOMPARE(c.acks(), 0);
     QCOMPARE(f.rows().size(), 0);
-    refuseComms(f.store.dm(), false);
+    QCOMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 1);
 
-    // The repeat of all three is taken whole, once.
-    c.send(framed(burst));
+    refuseComms(f.store.dm(), false);
     QTRY_COMPARE(c.acks(), 3);
     QCOMPARE(f.data(), (QStringList{u"181234E13001011"_s, u"181234E13001012"_s}));
+    QCOMPARE(f.messages->errors.size(), 1);
+}
+
+void TestReceiverLink::repeatsAreKnownOnEveryConnection()
+{
+    // Two receivers that wait for each ACK repeat their frames while the
+    // store is held; each frame is stored once and answered once.
+    Fixture f;
+    Client a(f.port());
+    Client b(f.port());
+    QVERIFY(a.connected());
+    QVERIFY(b.connected());
+    ForeignWriteLock lock(f.store->storePath());
+    QVERIFY(lock.isHeld());
+    const QByteArray fa = "5011 181234E13001021", fb = "5021 181234E13001022";
+    a.send(framed({fa}));
+    b.send(framed({fb}));
+    for (int i = 1; i <= 3; ++i) {
+        QTimer::singleShot(i * 700, [&] {
+            a.send(framed({fa}));
+            b.send(framed({fb}));
+        });
+    }
+    QTimer::singleShot(2500, [&] { lock.release(); });
+    QTRY_COMPARE_WITH_TIMEOUT(a.acks() + b.acks(), 2, 15000);
+    QTest::qWait(500);
+    QCOMPARE(a.acks(), 1);
+    QCOMPARE(b.acks(), 1);
+    QCOMPARE(f.data(), (QStringList{u"181234E13001021"_s, u"181234E13001022"_s}));
+
+    // A copy sent soon after its frame is a second frame of a stream, and a
+    // copy sent after the ACK is a new report: both are stored.
+    a.send(framed({fa, fa}));
+    QTRY_COMPARE(a.acks(), 3);
+    a.send(framed({fa}));
+    QTRY_COMPARE(a.acks(), 4);
+    QCOMPARE(f.rows().size(), 5);
+}
+
+void TestReceiverLink::peerThatDoesNotReadIsClosed()
+{
+    Fixture f;
+    // A peer that sends DC4s and never reads its ACKs, with a small receive
+    // window so that they pile up on our side soon.
+    const int flood = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(flood >= 0);
+    const auto closeFlood = qScopeGuard([flood] { ::close(flood); });
+    const int small = 4096;
+    QCOMPARE(::setsockopt(flood, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(f.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(flood, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
+    QCOMPARE(::fcntl(flood, F_SETFL, ::fcntl(flood, F_GETFL) | O_NONBLOCK), 0);
+    Client c(f.port());
+    QVERIFY(c.connected());
+
+    const QByteArray block(16 * 1024, kDC4);
+    bool closed = false;
+    QElapsedTimer t;
+    t.start();
+    for (int round = 1; !closed && t.elapsed() < 60000; ++round) {
+        const ssize_t n = ::send(flood, block.constData(), size_t(block.size()), MSG_NOSIGNAL);
+        closed = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        QTest::qWait(n < 0 ? 20 : 1);
+        if (round % 64 == 0) {
+            // Another receiver is served meanwhile.
+            const int before = c.acks();
+            c.send(framed({kHeartbeat}));
+            QTRY_COMPARE(c.acks(), before + 1);
+        }
+    }
+    QVERIFY2(closed, "the connection that does not read stayed open");
+    const int before = c.acks();
+    c.send(framed({kF5}));
+    QTRY_COMPARE(c.acks(), before + 1);
+    QCOMPARE(f.data(), QStringList{u"181234E13001015"_s});
 }
 
 void TestReceiverLink::givesWayToUnitOfWorkBelow()
@@ -910,23 +1002,31 @@ void TestReceiverLink::overlongRunIsDropped()
 {
     Fixture f;
     f.link->setLogReceiverMessages(true);
-    Client c(f.port());
-    QVERIFY(c.connected());
+    auto c = std::make_unique<Client>(f.port());
+    QVERIFY(c->connected());
 
     // Exactly 64 KiB is still one (unknown) frame.
-    c.send(QByteArray(ReceiverLink::kMaxBufferedBytes, 'x') + kDC4);
-    QTRY_COMPARE(c.acks(), 1);
+    c->send(QByteArray(ReceiverLink::kMaxBufferedBytes, 'x') + kDC4);
+    QTRY_COMPARE(c->acks(), 1);
 
-    // More goes, with the frame glued to its end: no ACK for it, so the
-    // receiver repeats it, and the repeat is taken.
+    // More may have swallowed a frame, and the receiver would take the next
+    // ACK for it: the connection ends, with nothing after the run answered.
     for (int i = 0; i < 9; ++i)
-        c.send(QByteArray(8 * 1024, 'y'));
-    c.send(framed({"5011 181234E13001011", "5011 181234E13001012"}));
-    QTRY_COMPARE(c.acks(), 2);
-    QCOMPARE(f.data(), QStringList{u"181234E13001012"_s});
+        c->send(QByteArray(8 * 1024, 'y'));
+    c->send(framed({"5011 181234E13001011", "5011 181234E13001012"}));
+    QTRY_COMPARE_WITH_TIMEOUT(c->socket.state(), QAbstractSocket::UnconnectedState, 10000);
+    QCOMPARE(c->acks(), 1);
+    QCOMPARE(f.rows().size(), 0);
+
+    // The receiver repeats both on its next connection.
+    c = std::make_unique<Client>(f.port());
+    QVERIFY(c->connected());
+    c->send(framed({"5011 181234E13001011", "5011 181234E13001012"}));
+    QTRY_COMPARE(c->acks(), 2);
+    QCOMPARE(f.data(), (QStringList{u"181234E13001011"_s, u"181234E13001012"_s}));
 
     const QStringList lines = logLines(u"RxWinsock_Log.TXT"_s);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[1].contains(u"without DC4 dropped"_s), qPrintable(lines[1]));
     QVERIFY(f.messages->all().isEmpty());
 }
