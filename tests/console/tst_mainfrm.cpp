@@ -60,7 +60,7 @@ class TestMainFrm : public QObject
     Q_OBJECT
 private slots:
     void designOfTheWindow();
-    void firstRunUsesDefaultsAndExitWritesAllSix();
+    void firstRunUsesDefaultsAndExitWritesEverySetting();
     void settingsSurviveARestartUnchanged();
     void settingsAreReadOnce();
     void damagedStoreIsReportedAndTheWindowStillOpens();
@@ -188,7 +188,7 @@ void TestMainFrm::designOfTheWindow()
     QCOMPARE(about.Version()->text(), QStringLiteral("Version 2.16 - Dec 2013"));
 }
 
-void TestMainFrm::firstRunUsesDefaultsAndExitWritesAllSix()
+void TestMainFrm::firstRunUsesDefaultsAndExitWritesEverySetting()
 {
     StationFixture s;
     QFile::remove(s.settingsPath());
@@ -199,6 +199,7 @@ void TestMainFrm::firstRunUsesDefaultsAndExitWritesAllSix()
     QCOMPARE(w.station().settings().EmailUserName, QString());
     QCOMPARE(w.station().settings().EmailPassword, QString());
     QCOMPARE(w.station().settings().EmailSender, QString());
+    QCOMPARE(w.station().settings().ListenAddress, QStringLiteral("127.0.0.1"));
     // Nothing is written while the station runs.
     QVERIFY(!QFile::exists(s.settingsPath()));
 
@@ -213,11 +214,13 @@ void TestMainFrm::firstRunUsesDefaultsAndExitWritesAllSix()
     QCOMPARE(ini.value(QStringLiteral("Operator/LastOperator")).toString(), QString());
     QCOMPARE(ini.value(QStringLiteral("Communication/Port")).toString(), QStringLiteral("2000"));
     ini.beginGroup(kCommunication);
-    QCOMPARE(ini.childKeys().size(), 5);
+    QCOMPARE(ini.childKeys().size(), 6);
     for (const char *key : {"Email Host", "Email User Name", "Email Password", "Email Sender"}) {
         QVERIFY2(ini.contains(QString::fromLatin1(key)), key);
         QCOMPARE(ini.value(QString::fromLatin1(key)).toString(), QString());
     }
+    // The receiver port is this machine's alone until a station says otherwise.
+    QCOMPARE(ini.value(QStringLiteral("Listen Address")).toString(), QStringLiteral("127.0.0.1"));
 }
 
 void TestMainFrm::settingsSurviveARestartUnchanged()

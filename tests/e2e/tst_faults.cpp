@@ -504,21 +504,25 @@ void TestFaults::garbageOnTheLine_data()
     QTest::addColumn<QByteArray>("garbage");
     QTest::addColumn<int>("eventRows"); // rows the garbage itself stores
     QTest::addColumn<int>("unlogged");  // of those, rows that are no event to log
+    // A run too long to be a frame may have swallowed one: the connection is
+    // closed, and the receiver goes on with its next.
+    QTest::addColumn<bool>("closes");
     QByteArray mib(1024 * 1024, '\0');
     for (int i = 0; i < mib.size(); ++i)
         mib[i] = char(QRandomGenerator::global()->bounded(256));
     mib.replace('\x14', 'x');
-    QTest::newRow("1 MiB without DC4") << mib << 0 << 0;
-    QTest::newRow("short run without DC4") << QByteArray("Z0Z0 line noise") << 0 << 0;
+    QTest::newRow("1 MiB without DC4") << mib << 0 << 0 << true;
+    QTest::newRow("short run without DC4") << QByteArray("Z0Z0 line noise") << 0 << 0 << false;
     QTest::newRow("frame over 255 characters")
-        << (QByteArray("XYZ") + QByteArray(300, 'A') + '\x14') << 0 << 0;
+        << (QByteArray("XYZ") + QByteArray(300, 'A') + '\x14') << 0 << 0 << false;
     QTest::newRow("event frame over 255 characters")
-        << (QByteArray("5011 189001E60200000") + QByteArray(400, '9') + '\x14') << 1 << 0;
+        << (QByteArray("5011 189001E60200000") + QByteArray(400, '9') + '\x14') << 1 << 0 << false;
     QTest::newRow("non-ASCII bytes")
-        << QByteArray("\x80\xff\xfe\xc3\xa9\x01\x02\x14\xe9\xe9\x14\x00\x00\x14", 14) << 0 << 0;
+        << QByteArray("\x80\xff\xfe\xc3\xa9\x01\x02\x14\xe9\xe9\x14\x00\x00\x14", 14) << 0 << 0
+        << false;
     QTest::newRow("non-ASCII in an event frame")
-        << QByteArray("5011 189001E602\xe9" "0\xff\x14") << 1 << 1;
-    QTest::newRow("empty frames") << QByteArray("\x14\x14\x14\x14") << 0 << 0;
+        << QByteArray("5011 189001E602\xe9" "0\xff\x14") << 1 << 1 << false;
+    QTest::newRow("empty frames") << QByteArray("\x14\x14\x14\x14") << 0 << 0 << false;
 }
 
 void TestFaults::garbageOnTheLine()
@@ -526,6 +530,7 @@ void TestFaults::garbageOnTheLine()
     QFETCH(QByteArray, garbage);
     QFETCH(int, eventRows);
     QFETCH(int, unlogged);
+    QFETCH(bool, closes);
     MonitorProcess monitor;
     QVERIFY2(monitor.start(), monitor.output().constData());
     const QList<QByteArray> frames = eventFrames(50, 1);
@@ -537,13 +542,19 @@ void TestFaults::garbageOnTheLine()
     QVERIFY(rx.waitForConnected(5000));
     // Line noise, ended by the next DC4 the receiver sends.
     rx.write(garbage + '\x14');
-    while (rx.bytesToWrite() > 0)
-        QVERIFY(rx.waitForBytesWritten(10000));
+    while (rx.bytesToWrite() > 0 && rx.state() == QAbstractSocket::ConnectedState)
+        rx.waitForBytesWritten(10000);
     // Whatever the garbage made of frames is answered first.
     QTest::qWait(1000);
     rx.readAll();
+    if (closes) {
+        QTRY_COMPARE_WITH_TIMEOUT(rx.state(), QAbstractSocket::UnconnectedState, 10000);
+        rx.abort();
+        rx.connectToHost(QHostAddress::LocalHost, monitor.port());
+        QVERIFY(rx.waitForConnected(5000));
+    }
     QVERIFY(rx.state() == QAbstractSocket::ConnectedState);
-    // The same connection goes on with a real frame.
+    // The same connection (or, after a close, the next) goes on with a real frame.
     const QByteArray first = frames.constFirst();
     rx.write(first + '\x14');
     QElapsedTimer t;

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTimer>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace store;
@@ -656,10 +657,22 @@ void TestStore::statementRefusesWhatItCannotRun()
         QCOMPARE(e.engineCode(), 19); // constraint
     }
     db.run(QStringLiteral("INSERT INTO u (k) VALUES (?)"), {2});
-    // A statement still lent out when its store closes refuses to run.
-    Statement lent = db.statement(QStringLiteral("SELECT COUNT(*) FROM u"));
+    // Statements still lent out when their store closes refuse to run and
+    // to report, also the copies beyond the cached ones; and none of them
+    // keeps the engine from closing the file.
+    std::vector<Statement> lent;
+    for (int i = 0; i < 6; ++i)
+        lent.push_back(db.statement(QStringLiteral("SELECT COUNT(*) FROM u")));
+    const QString wal = db.path() + QStringLiteral("-wal");
+    QVERIFY(QFileInfo::exists(wal));
     db.close();
-    QVERIFY(refused([&] { lent.exec(); }));
+    // Closed for real: the last connection takes its journal away.
+    QVERIFY(!QFileInfo::exists(wal));
+    for (Statement &st : lent) {
+        QVERIFY(refused([&] { st.exec(); }));
+        QVERIFY(refused([&] { st.lastInsertId(); }));
+        QVERIFY(refused([&] { st.rowsAffected(); }));
+    }
 }
 
 void TestStore::gridReadsRowsInBlocks()
