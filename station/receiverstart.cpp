@@ -17,7 +17,7 @@ namespace {
 const QString kReceiverName = QStringLiteral("Rovask");
 
 // "Name:" and the real "Uid:" of one /proc/<pid>/status file.
-bool isOwnReceiver(const QString &statusPath, uint uid)
+bool isOwnReceiver(const QString &statusPath, uint uid, const QByteArray &name)
 {
     QFile f(statusPath);
     if (!f.open(QIODevice::ReadOnly))
@@ -29,7 +29,7 @@ bool isOwnReceiver(const QString &statusPath, uint uid)
     for (const QByteArray &raw : lines) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith("Name:")) {
-            nameMatches = line.mid(5).trimmed() == kReceiverName.toLatin1();
+            nameMatches = line.mid(5).trimmed() == name;
         } else if (line.startsWith("Uid:")) {
             const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
             bool ok = false;
@@ -54,22 +54,29 @@ QString ReceiverStart::receiverPath(const QString &programFolder)
     return base + kReceiverName + QLatin1Char('/') + kReceiverName;
 }
 
-bool ReceiverStart::isRunning() const
+bool ReceiverStart::isRunning(const QString &name) const
 {
+    // The kernel keeps the first 15 bytes of an executable's name.
+    const QByteArray shown = QFile::encodeName(name).left(15);
     const uint uid = static_cast<uint>(::getuid());
     const QDir proc(m_procRoot);
     const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool numeric = false;
         entry.toLongLong(&numeric);
-        if (numeric && isOwnReceiver(proc.filePath(entry + QStringLiteral("/status")), uid))
+        if (numeric && isOwnReceiver(proc.filePath(entry + QStringLiteral("/status")), uid, shown))
             return true;
     }
     return false;
 }
 
-ReceiverStart::Outcome ReceiverStart::run(const QString &programFolder)
+ReceiverStart::Outcome ReceiverStart::run(const QString &programFolder, const QString &program)
 {
+    const QString wanted = program.trimmed();
+    if (wanted.isEmpty())
+        return Outcome::NotConfigured;
+    if (wanted != defaultProgram())
+        return runNamed(programFolder, wanted);
     if (isRunning())
         return Outcome::AlreadyRunning;
     const QString path = receiverPath(programFolder);
@@ -84,6 +91,29 @@ ReceiverStart::Outcome ReceiverStart::run(const QString &programFolder)
         core::messages().warning(loc::text("Rovask Alarm Receiver not found !"));
         return Outcome::NotFound;
     }
+    core::messages().warning(loc::text("Rovask execution failed !"));
+    return Outcome::ExecutionFailed;
+}
+
+ReceiverStart::Outcome ReceiverStart::runNamed(const QString &programFolder,
+                                               const QString &program)
+{
+    const QFileInfo named(program);
+    if (isRunning(named.fileName()))
+        return Outcome::AlreadyRunning;
+    if (!program.contains(QLatin1Char('/'))) {
+        if (QProcess::startDetached(program, {}))
+            return Outcome::StartedFromPath;
+        core::messages().warning(loc::text("Rovask Alarm Receiver not found !"));
+        return Outcome::NotFound;
+    }
+    const QFileInfo file(named.isAbsolute() ? program : QDir(programFolder).filePath(program));
+    if (!file.exists()) {
+        core::messages().warning(loc::text("Rovask Alarm Receiver not found !"));
+        return Outcome::NotFound;
+    }
+    if (QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath()))
+        return Outcome::Started;
     core::messages().warning(loc::text("Rovask execution failed !"));
     return Outcome::ExecutionFailed;
 }

@@ -33,9 +33,9 @@ bool prepareOwnerOnlyFile(const QString &path)
 
 } // namespace
 
-const std::array<Settings::Key, 7> &Settings::keys()
+const std::array<Settings::Key, 8> &Settings::keys()
 {
-    static const std::array<Key, 7> k{{
+    static const std::array<Key, 8> k{{
         {"Operator", "LastOperator", "", &Settings::LastOperator},
         {"Communication", "Port", "2000", &Settings::Port},
         {"Communication", "Email Host", "", &Settings::EmailHost},
@@ -44,6 +44,8 @@ const std::array<Settings::Key, 7> &Settings::keys()
         {"Communication", "Email Sender", "", &Settings::EmailSender},
         // The receiver runs on this machine: by default nobody else may connect.
         {"Communication", "Listen Address", "127.0.0.1", &Settings::ListenAddress},
+        // Empty: the station's receivers need no program started beside the monitor.
+        {"Communication", "Receiver Program", "Rovask", &Settings::ReceiverProgram},
     }};
     return k;
 }

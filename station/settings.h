@@ -18,6 +18,9 @@ struct Settings
     QString EmailSender;
     // The local address the receiver port listens on ("any": every interface).
     QString ListenAddress;
+    // The receiver program started at start-up when it does not run: the
+    // default "Rovask" beside the monitor, a path, or empty for none.
+    QString ReceiverProgram;
 
     // Each setting's group, value name and default, in one place.
     struct Key
@@ -27,7 +30,7 @@ struct Settings
         const char *defaultValue;
         QString Settings::*member;
     };
-    static const std::array<Key, 7> &keys();
+    static const std::array<Key, 8> &keys();
 
     // $XDG_CONFIG_HOME/Quorvel.ini (by default ~/.config/Quorvel.ini).
     static QString defaultPath();

@@ -99,7 +99,7 @@ void Station::startUp()
     m_link->setListenAddress(m_settings.ListenAddress);
     m_link->open(m_settings.Port);
     step(Step::PortOpened);
-    ReceiverStart(m_options.procRoot).run(m_programFolder);
+    ReceiverStart(m_options.procRoot).run(m_programFolder, m_settings.ReceiverProgram);
     step(Step::ReceiverStarted);
     // The display stays awake through the desktop's own settings.
     applyDateFormats(DateFormats::forLanguageId(currentLanguageId()));

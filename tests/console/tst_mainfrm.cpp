@@ -214,13 +214,14 @@ void TestMainFrm::firstRunUsesDefaultsAndExitWritesEverySetting()
     QCOMPARE(ini.value(QStringLiteral("Operator/LastOperator")).toString(), QString());
     QCOMPARE(ini.value(QStringLiteral("Communication/Port")).toString(), QStringLiteral("2000"));
     ini.beginGroup(kCommunication);
-    QCOMPARE(ini.childKeys().size(), 6);
+    QCOMPARE(ini.childKeys().size(), 7);
     for (const char *key : {"Email Host", "Email User Name", "Email Password", "Email Sender"}) {
         QVERIFY2(ini.contains(QString::fromLatin1(key)), key);
         QCOMPARE(ini.value(QString::fromLatin1(key)).toString(), QString());
     }
     // The receiver port is this machine's alone until a station says otherwise.
     QCOMPARE(ini.value(QStringLiteral("Listen Address")).toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(ini.value(QStringLiteral("Receiver Program")).toString(), QStringLiteral("Rovask"));
 }
 
 void TestMainFrm::settingsSurviveARestartUnchanged()

@@ -58,6 +58,8 @@ private slots:
     void receiverPath();
     void outcomes_data();
     void outcomes();
+    void configuredProgram_data();
+    void configuredProgram();
     void runningReceiverIsLeftAlone_data();
     void runningReceiverIsLeftAlone();
     void aRealReceiverProcessIsSeen();
@@ -161,6 +163,68 @@ void TestReceiverStart::outcomes()
         QTRY_VERIFY(QFile::exists(pathMarker));
     if (result != Outcome::StartedFromPath)
         QVERIFY(!QFile::exists(pathMarker));
+}
+
+void TestReceiverStart::configuredProgram_data()
+{
+    QTest::addColumn<QString>("setting"); // $ROOT stands for the temporary folder
+    QTest::addColumn<QString>("script");  // where a program is written, or empty
+    QTest::addColumn<QString>("running"); // a process of this name runs already
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("empty: nothing started, nothing said")
+        << "" << "" << "" << int(Outcome::NotConfigured) << "";
+    QTest::newRow("blanks are empty") << "  " << "" << "" << int(Outcome::NotConfigured) << "";
+    QTest::newRow("absolute path") << "$ROOT/opt/rx/serial-bridge" << "opt/rx/serial-bridge" << ""
+                                   << int(Outcome::Started) << "";
+    QTest::newRow("path relative to the program folder")
+        << "../../tools/bridge" << "tools/bridge" << "" << int(Outcome::Started) << "";
+    QTest::newRow("missing path") << "$ROOT/opt/none" << "" << "" << int(Outcome::NotFound)
+                                  << "Rovask Alarm Receiver not found !";
+    QTest::newRow("name on PATH") << "rxbridge" << "bin/rxbridge" << ""
+                                  << int(Outcome::StartedFromPath) << "";
+    QTest::newRow("name not on PATH") << "rxbridge" << "" << "" << int(Outcome::NotFound)
+                                      << "Rovask Alarm Receiver not found !";
+    QTest::newRow("already running") << "$ROOT/opt/rx/serial-bridge" << "opt/rx/serial-bridge"
+                                     << "serial-bridge" << int(Outcome::AlreadyRunning) << "";
+}
+
+void TestReceiverStart::configuredProgram()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, script);
+    QFETCH(QString, running);
+    QFETCH(int, outcome);
+    QFETCH(QString, warning);
+
+    QTemporaryDir root;
+    RecordingMessages messages;
+    const QString programFolder = root.filePath(QStringLiteral("Quorvel/Monitor"));
+    QDir().mkpath(programFolder);
+    const QString marker = root.filePath(QStringLiteral("started.txt"));
+    if (!script.isEmpty())
+        writeScript(root.filePath(script), marker);
+    const QString proc = root.filePath(QStringLiteral("proc"));
+    QDir().mkpath(proc);
+    if (!running.isEmpty())
+        writeStatus(proc, QStringLiteral("812"), running.toLatin1(), uint(::getuid()));
+    QDir().mkpath(root.filePath(QStringLiteral("bin")));
+
+    Outcome result = Outcome::AlreadyRunning;
+    {
+        PathGuard path(root.filePath(QStringLiteral("bin")));
+        result = ReceiverStart(proc).run(programFolder,
+                                         QString(setting).replace(QStringLiteral("$ROOT"), root.path()));
+    }
+    QCOMPARE(int(result), outcome);
+    QCOMPARE(messages.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    if (result == Outcome::Started || result == Outcome::StartedFromPath) {
+        QTRY_VERIFY(QFile::exists(marker));
+    } else {
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(marker));
+    }
 }
 
 void TestReceiverStart::runningReceiverIsLeftAlone_data()
