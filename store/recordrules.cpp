@@ -130,6 +130,7 @@ RecordRules::RecordRules(TDMod &dm) : m_dm(dm)
     chain(accounts.beforePost, [this](Table &t) { tbAccountsBeforePost(t); });
     chain(accounts.afterPost, [this](Table &t) { tbAccountsAfterPost(t); });
     chain(accounts.beforeDelete, [this](Table &t) { tbAccountsBeforeDelete(t); });
+    chain(accounts.deleteDependents, [this](Table &t) { deleteAccountRows(t); });
     chain(accounts.afterDelete, [this](Table &t) { tbAccountsAfterDelete(t); });
     accounts.onPostError = [this](Table &t, const EStoreError &e) {
         return tbAccountsPostError(t, e);
@@ -241,14 +242,18 @@ void RecordRules::tbAccountsBeforeDelete(Table &t)
         throw EEngineError(QStringLiteral("Record locked by another user."), 6);
     db.unlockRow(t.def().name, rowid, &t);
 
-    const QString accountNo = t.field(QStringLiteral("AccountNo")).asString();
-    const QList<Table *> details{m_dm.tbZones, m_dm.tbUsers, m_dm.tbAreas, m_dm.tbActions};
-    for (Table *detail : details)
+    for (Table *detail : {m_dm.tbZones, m_dm.tbUsers, m_dm.tbAreas, m_dm.tbActions})
         detail->cancel();
     m_dm.tbHistory->cancel();
+}
 
-    WriteScope scope(db);
-    db.ensureWriteLock();
+// Runs inside the account row's own delete, so the account never remains
+// without its zones and rules, nor they without it.
+void RecordRules::deleteAccountRows(Table &t)
+{
+    Database &db = m_dm.database();
+    const QString accountNo = t.field(QStringLiteral("AccountNo")).asString();
+    const QList<Table *> details{m_dm.tbZones, m_dm.tbUsers, m_dm.tbAreas, m_dm.tbActions};
     for (Table *detail : details) {
         db.exec(
             QStringLiteral("DELETE FROM \"%1\" WHERE \"AccountNo\" = ?").arg(detail->def().name),
@@ -262,7 +267,6 @@ void RecordRules::tbAccountsBeforeDelete(Table &t)
             refreshIfBrowsing(detail);
         refreshIfBrowsing(m_dm.tbHistory);
     });
-    scope.commit();
 }
 
 void RecordRules::tbAccountsAfterDelete(Table &)

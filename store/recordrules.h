@@ -83,6 +83,7 @@ private:
     void tbAccountsBeforePost(Table &t);
     void tbAccountsAfterPost(Table &t);
     void tbAccountsBeforeDelete(Table &t);
+    void deleteAccountRows(Table &t);
     void tbAccountsAfterDelete(Table &t);
     Table::PostErrorAction tbAccountsPostError(Table &t, const EStoreError &e);
     void enforceRowLimit(Table &t, int PanelModel::*limit);
