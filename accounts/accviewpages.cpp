@@ -228,8 +228,9 @@ void TAccViewFrm::addInstruction()
                          m_dm.currentOperator.name;
     QStringList lines = m_instructions;
     lines << line;
-    saveInstructions(lines);
-    edInstruction->clear();
+    // The typed line stays until it is stored, so a failed save loses nothing.
+    if (saveInstructions(lines))
+        edInstruction->clear();
 }
 
 void TAccViewFrm::deleteInstruction()
@@ -242,8 +243,10 @@ void TAccViewFrm::deleteInstruction()
     saveInstructions(lines);
 }
 
-void TAccViewFrm::saveInstructions(const QStringList &lines)
+bool TAccViewFrm::saveInstructions(const QStringList &lines)
 {
+    if (m_accounts.state() == store::Dataset::State::Browse && m_accounts.isEmpty())
+        return false;
     // Every line ends with CR LF, the last one too; the row is saved at once,
     // with any other change of this account.
     QString text;
@@ -257,6 +260,7 @@ void TAccViewFrm::saveInstructions(const QStringList &lines)
     });
     if (ok)
         accountsDataChanged();
+    return ok;
 }
 
 QWidget *TAccViewFrm::buildKeyHolders()

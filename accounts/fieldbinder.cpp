@@ -26,6 +26,12 @@ void FieldBinder::store(int field, const QVariant &value)
         return;
     // The edit starting here must not show the row's old values over what
     // is being typed.
+    // With no row to edit there is nothing to type into: starting an insert
+    // is the "+" button's alone (and needs the right to add).
+    if (m_table.state() == store::Dataset::State::Browse && m_table.recordCount() == 0) {
+        load();
+        return;
+    }
     const QScopedValueRollback<bool> storing(m_storing, true);
     const bool ok = core::guarded([&]() {
         if (m_table.state() == store::Dataset::State::Browse)

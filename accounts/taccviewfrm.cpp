@@ -361,8 +361,10 @@ void TAccViewFrm::accountsModeChanged()
     // A new account has no detail rows before it is saved.
     for (Tab t : {tsSpecial, tsZones, tsAreas, tsUsers, tsEvents})
         PageControl1->setTabVisible(t, !inserting);
-    if (inserting)
+    // Only on entering insert mode ("+"), never while a field is typed into.
+    if (inserting && !m_wasInserting)
         edAccountNo->setFocus();
+    m_wasInserting = inserting;
     updateStatus();
 }
 
@@ -435,7 +437,9 @@ void TAccViewFrm::DBNavigatorClick(NavButton button)
                 m_accounts.remove();
             break;
         case nbEdit:
-            m_accounts.edit();
+            // Editing nothing would start an insert, which only "+" may do.
+            if (!m_accounts.isEmpty())
+                m_accounts.edit();
             break;
         case nbPost:
             m_accounts.post();

@@ -114,7 +114,7 @@ private:
     void updateStatus();
     void addInstruction();
     void deleteInstruction();
-    void saveInstructions(const QStringList &lines);
+    bool saveInstructions(const QStringList &lines);
     void btnUpdateEventClick();
     void detailKey(QTableView *grid, store::Table &table, int key);
     void followCursor(QTableView *grid, store::Table &table);
@@ -132,6 +132,7 @@ private:
     QList<QMetaObject::Connection> m_hooks;
     std::function<void(store::Table &)> m_savedBeforePost;
     bool m_actionsLoaded = false; // the load guard of the event-handling choices
+    bool m_wasInserting = false;
     QStringList m_instructions;
 };
 

@@ -122,10 +122,13 @@ private slots:
     void rights();
     void addOnlyOperatorCreatesAnAccount();
     void insertFlow();
+    void typingWithNoAccountStartsNothing_data();
+    void typingWithNoAccountStartsNothing();
     void refusedNumbers_data();
     void refusedNumbers();
     void eventHandling();
     void specialInstructions();
+    void instructionKeptWhenSaveFails();
     void detailGridsEditWithinLimitsAndSaveOnMove();
     void closingWithUnsavedChanges_data();
     void closingWithUnsavedChanges();
@@ -319,6 +322,71 @@ void TestAccViewFrm::insertFlow()
     QVERIFY(m_messages.errors.isEmpty());
 }
 
+void TestAccViewFrm::typingWithNoAccountStartsNothing_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::newRow("no rights") << u""_s;
+    QTest::newRow("every right") << u"EADP"_s;
+}
+
+void TestAccViewFrm::typingWithNoAccountStartsNothing()
+{
+    QFETCH(QString, rights);
+    TempStore s;
+    s.dm().setDefaultActionsSource(pipeline::CatalogueDefaultActions);
+    store::CurrentOperator &op = s->currentOperator;
+    op.name = u"Smith"_s;
+    op.EditRecords = op.AddRecords = op.DeleteRecords = op.PrintReports = !rights.isEmpty();
+    TAccViewFrm f(s.dm());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(s->tbAccounts->recordCount(), 0);
+
+    // Exceptions is open to every operator: a time, a tick, a period.
+    f.PageControl1->setCurrentIndex(TAccViewFrm::tsExceptions);
+    auto *time = f.findChild<QTimeEdit *>(u"edMonOpenTime"_s);
+    time->setFocus();
+    QTest::keyClick(time, Qt::Key_Up);
+    QTest::keyClicks(time, u"08"_s);
+    QCOMPARE(QApplication::focusWidget(), time);
+    f.findChild<QCheckBox *>(u"cbMonOpenExcept"_s)->click();
+    emit f.cbNoSigTime->activated(3);
+    // "Edit" on nothing would insert as well.
+    f.nav[TAccViewFrm::nbEdit]->click();
+    if (!rights.isEmpty()) {
+        f.PageControl1->setCurrentIndex(TAccViewFrm::tsCustomer);
+        f.edName->setFocus();
+        QTest::keyClicks(f.edName, u"Typed with no account"_s);
+        QCOMPARE(QApplication::focusWidget(), f.edName);
+        QVERIFY(f.edAccountNo->text().isEmpty());
+        f.PageControl1->setCurrentIndex(TAccViewFrm::tsNotes);
+        QTest::keyClicks(f.moNotes, u"note"_s);
+    }
+    QCOMPARE(s->tbAccounts->state(), Mode::Browse);
+    QCOMPARE(f.lbMode->text(), u"Browse"_s);
+    f.nav[TAccViewFrm::nbPost]->click();
+    QSqlQuery q = s->database().exec(u"SELECT COUNT(*) FROM Accounts"_s);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QVERIFY(m_messages.errors.isEmpty());
+
+    if (rights.isEmpty())
+        return;
+    // "+" alone starts an account, and typing then stays where it is typed.
+    f.nav[TAccViewFrm::nbInsert]->click();
+    QCOMPARE(s->tbAccounts->state(), Mode::Insert);
+    QCOMPARE(QApplication::focusWidget(), f.edAccountNo);
+    QTest::keyClicks(f.edAccountNo, u"0777"_s);
+    f.edName->setFocus();
+    QTest::keyClicks(f.edName, u"New Site"_s);
+    QCOMPARE(QApplication::focusWidget(), f.edName);
+    QCOMPARE(f.edName->text(), u"New Site"_s);
+    QCOMPARE(f.edAccountNo->text(), u"0777"_s);
+    f.nav[TAccViewFrm::nbPost]->click();
+    QCOMPARE(s->tbAccounts->state(), Mode::Browse);
+    QCOMPARE(s->tbAccounts->recordCount(), 1);
+}
+
 void TestAccViewFrm::refusedNumbers_data()
 {
     QTest::addColumn<QString>("number");
@@ -463,6 +531,38 @@ void TestAccViewFrm::specialInstructions()
     QCOMPARE(s.stored(u"SELECT SpecialNotes FROM Accounts WHERE AccountNo = '0120'"_s).toString(),
              lines[1] + u"\r\n"_s);
     QVERIFY(!f.btnDelete->isEnabled());
+}
+
+void TestAccViewFrm::instructionKeptWhenSaveFails()
+{
+    Fixture s;
+    TAccViewFrm f(s.dm());
+    f.show();
+    f.PageControl1->setCurrentIndex(TAccViewFrm::tsSpecial);
+    QTest::keyClicks(f.edInstruction, u"First line"_s);
+    f.btnAdd->click();
+    {
+        // Another program holds the store: the save fails and says so.
+        ForeignWriteLock lock(s->storePath());
+        QVERIFY(lock.isHeld());
+        QTest::keyClicks(f.edInstruction, u"Alarm company to call back"_s);
+        f.btnAdd->click();
+        QCOMPARE(m_messages.errors.size(), 1);
+        QCOMPARE(f.edInstruction->text(), u"Alarm company to call back"_s);
+        QVERIFY(f.btnAdd->isEnabled());
+    }
+    // Once the store is free the same line is added, once, after the first.
+    f.btnAdd->click();
+    QVERIFY(f.edInstruction->text().isEmpty());
+    QCOMPARE(s.mode(), Mode::Browse);
+    const QStringList stored =
+        s.stored(u"SELECT SpecialNotes FROM Accounts WHERE AccountNo = '0120'"_s)
+            .toString()
+            .split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(stored.size(), 2);
+    QVERIFY(stored[0].contains(u" - First line - "_s));
+    QVERIFY(stored[1].contains(u" - Alarm company to call back - "_s));
+    QCOMPARE(f.lbSpecialInstructions->count(), 2);
 }
 
 void TestAccViewFrm::detailGridsEditWithinLimitsAndSaveOnMove()
