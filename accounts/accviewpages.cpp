@@ -405,8 +405,9 @@ QWidget *TAccViewFrm::buildEvents()
     grdEvents->setModel(m_events);
     setUpGrid(grdEvents, true);
     grdEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[] = {50, 240, 100, 100, 105, 110, 110};
-    for (int i = 0; i < 7; ++i)
+    // Every column in view at the window's opening size; the last one stretches.
+    const int widths[] = {45, 180, 95, 95, 100, 105};
+    for (int i = 0; i < 6; ++i)
         grdEvents->setColumnWidth(i, widths[i]);
     layout->addWidget(grdEvents, 1);
     store::Table &actions = *m_dm.tbActions;

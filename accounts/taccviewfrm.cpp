@@ -193,7 +193,9 @@ TAccViewFrm::TAccViewFrm(store::TDMod &dm, QWidget *parent)
     layout->addWidget(toolbar);
     layout->addWidget(PageControl1, 1);
     layout->addWidget(StatusBar1);
-    setFixedSize(880, 600);
+    // Fits a screen of 800 x 600 with the window's frame, in every language;
+    // larger screens can make it larger.
+    resize(kDefaultSize);
 
     // An account number no frame can carry is refused before it is stored.
     m_savedBeforePost = m_accounts.beforePost;
@@ -374,9 +376,13 @@ void TAccViewFrm::accountsDataChanged()
     lbAccountNo->setText(
         loc::format(loc::text("Account No: %s"),
                     {open ? m_accounts.field(QStringLiteral("AccountNo")).asString() : QString()}));
-    lbName->setText(
+    // A long name is cut short here, so the window keeps its size; the tool
+    // tip and the "Name:" field show it whole.
+    const QString name =
         loc::format(loc::text("Name: %s"),
-                    {open ? m_accounts.field(QStringLiteral("Name")).asString() : QString()}));
+                    {open ? m_accounts.field(QStringLiteral("Name")).asString() : QString()});
+    lbName->setText(lbName->fontMetrics().elidedText(name, Qt::ElideRight, kNameHeadingWidth));
+    lbName->setToolTip(name == lbName->text() ? QString() : name);
     if (open && m_accounts.state() == store::Dataset::State::Browse) {
         m_instructions = m_accounts.field(QStringLiteral("SpecialNotes"))
                              .asString()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 #include <array>
 
@@ -45,6 +46,11 @@ public:
                      nbCancel, kNavCount };
     // The import kinds handed to importRequested().
     enum ImportKind { ImportZones = 0, ImportAreas = 1, ImportUsers = 2 };
+
+    // The size the window opens at: within an 800 x 600 screen with its frame.
+    static constexpr QSize kDefaultSize{780, 540};
+    // The widest the "Name:" heading label gets before a name is cut short.
+    static constexpr int kNameHeadingWidth = 300;
 
     explicit TAccViewFrm(store::TDMod &dm, QWidget *parent = nullptr);
     ~TAccViewFrm() override;

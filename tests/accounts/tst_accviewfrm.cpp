@@ -11,6 +11,7 @@
 #include "support/tempstore.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -83,6 +84,29 @@ public:
     }
     Mode mode() { return dm().tbAccounts->state(); }
 };
+
+// Every widget of the window shown whole inside it (what a scroll area
+// holds may scroll), and every caption and button at least as wide as its text.
+QStringList cutOff(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->size().isEmpty())
+            continue;
+        bool scrolled = false;
+        for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<QAbstractScrollArea *>(p);
+        if (scrolled)
+            continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!window->rect().contains(r))
+            out << w->objectName() + u" outside"_s;
+        if ((qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)) &&
+            w->width() < w->minimumSizeHint().width())
+            out << w->objectName() + u" narrower than its text"_s;
+    }
+    return out;
+}
 
 bool looksEditable(QWidget *w)
 {
@@ -171,10 +195,22 @@ void TestAccViewFrm::layoutAndHeadings()
     QCOMPARE(f.zonesModel()->rowCount(), 24);
     QCOMPARE(f.eventsModel()->rowCount(), 66);
 
-    // Every tab once, with the account labels on its heading.
+    // Within an 800 x 600 screen, frame included, with a name as long as
+    // the field holds: every tab once, the account labels on its heading.
+    QVERIFY2(f.width() <= 790 && f.height() <= 560,
+             qPrintable(u"%1 x %2"_s.arg(f.width()).arg(f.height())));
+    const QString longName(50, u'W');
+    s->tbAccounts->edit();
+    s->tbAccounts->field(u"Name"_s).setValue(longName);
+    s->tbAccounts->post();
+    QCOMPARE(f.lbName->toolTip(), u"Name: "_s + longName);
     for (int i = 0; i < 9; ++i) {
         f.PageControl1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
         QVERIFY(f.PageControl1->currentWidget()->isAncestorOf(f.lbAccountNo));
+        QVERIFY2(f.width() <= 790 && f.height() <= 560,
+                 qPrintable(u"%1 x %2"_s.arg(f.width()).arg(f.height())));
+        QCOMPARE(cutOff(&f), QStringList());
         screenshot(&f, u"accviewfrm-%1.png"_s.arg(i));
     }
 }
