@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -251,6 +252,16 @@ void TestMailUi::commsViewerOpensCentredOnTheMainWindow()
              qPrintable(u"%1,%2"_s.arg(offset.x()).arg(offset.y())));
     // Below the top of the main window, where its menu bar is.
     QVERIFY(viewer->geometry().top() >= main.geometry().top());
+    // Every column in view, none cut, within an 800 x 600 screen.
+    QTableView *grid = viewer->DBGrid1;
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+             qPrintable(u"%1 > %2"_s.arg(grid->horizontalHeader()->length())
+                            .arg(grid->viewport()->width())));
+    QVERIFY2(viewer->width() <= 790 && viewer->height() <= 560,
+             qPrintable(u"%1 x %2"_s.arg(viewer->width()).arg(viewer->height())));
+    viewer->close();
+    QTRY_VERIFY(!mail::ui::TCommsFrm::instance());
 }
 
 void TestMailUi::commsViewerReadsLazilyAndAddsOnlyNewRows()
