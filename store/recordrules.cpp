@@ -274,10 +274,24 @@ void RecordRules::tbAccountsAfterDelete(Table &)
     m_dm.FlushAll();
 }
 
-Table::PostErrorAction RecordRules::tbAccountsPostError(Table &, const EStoreError &)
+Table::PostErrorAction RecordRules::tbAccountsPostError(Table &t, const EStoreError &e)
 {
+    // Only a number another account has is the operator's to mend; any
+    // other failure (a store held by another program, a full disk) is told
+    // in the store's own words. Either way the row stays as typed.
+    bool taken = false;
+    try {
+        QSqlQuery q = m_dm.database().exec(
+            QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND rowid <> ?"),
+            {t.field(QStringLiteral("AccountNo")).asString(),
+             t.state() == Dataset::State::Insert ? qint64(-1) : t.currentRowId()});
+        taken = q.next() && q.value(0).toInt() > 0;
+    } catch (const EStoreError &) {
+    }
     core::messages().error(
-        loc::text("Customer account already exists. Please use a different \r\naccount number."));
+        taken ? loc::text(
+                    "Customer account already exists. Please use a different \r\naccount number.")
+              : e.message());
     return Table::PostErrorAction::Abort;
 }
 

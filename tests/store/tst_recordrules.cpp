@@ -272,10 +272,32 @@ void TestRecordRules::duplicateAccountNumberShowsMessageOnce()
              QStringLiteral("Second site"));
     QCOMPARE(rowsOf(s.dm(), "Zones", QStringLiteral("0001")), 24);
 
+    // A store another program holds is not a number taken: its own text.
     s->tbAccounts->field(QStringLiteral("AccountNo")).setValue(QStringLiteral("0002"));
+    {
+        ForeignWriteLock lock(s->storePath());
+        QVERIFY(lock.isHeld());
+        QVERIFY_THROWS_EXCEPTION(EAbort, s->tbAccounts->post());
+    }
+    QCOMPARE(sink.errors.size(), 2);
+    QVERIFY2(sink.errors[1].contains(QStringLiteral("locked")), qPrintable(sink.errors[1]));
+    QCOMPARE(s->tbAccounts->state(), Dataset::State::Insert);
+
     s->tbAccounts->post();
-    QCOMPARE(sink.errors.size(), 1);
+    QCOMPARE(sink.errors.size(), 2);
     QCOMPARE(rowsOf(s.dm(), "Zones", QStringLiteral("0002")), 16);
+
+    // An edit that fails for the store is no duplicate either.
+    s->tbAccounts->edit();
+    s->tbAccounts->field(QStringLiteral("Name")).setValue(QStringLiteral("Renamed"));
+    {
+        ForeignWriteLock lock(s->storePath());
+        QVERIFY_THROWS_EXCEPTION(EAbort, s->tbAccounts->post());
+    }
+    QCOMPARE(sink.errors.size(), 3);
+    QVERIFY2(!sink.errors[2].contains(QStringLiteral("already exists")),
+             qPrintable(sink.errors[2]));
+    s->tbAccounts->cancel();
 }
 
 void TestRecordRules::accountDeleteCascades()
