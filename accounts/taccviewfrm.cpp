@@ -394,8 +394,30 @@ void TAccViewFrm::accountsDataChanged()
     updateStatus();
 }
 
+void TAccViewFrm::updateNavigator()
+{
+    // Which buttons are there follows the rights; which can be pressed, the mode.
+    const bool open = m_accounts.isOpen();
+    const store::Dataset::State state = m_accounts.state();
+    const bool editing =
+        state == store::Dataset::State::Edit || state == store::Dataset::State::Insert;
+    const bool inserting = state == store::Dataset::State::Insert;
+    const int count = open ? m_accounts.recordCount() : 0;
+    const int at = count > 0 ? m_accounts.recNo() : -1;
+    nav[nbFirst]->setEnabled(!inserting && at > 0);
+    nav[nbPrior]->setEnabled(!inserting && at > 0);
+    nav[nbNext]->setEnabled(!inserting && at >= 0 && at < count - 1);
+    nav[nbLast]->setEnabled(!inserting && at >= 0 && at < count - 1);
+    nav[nbInsert]->setEnabled(open && !editing);
+    nav[nbDelete]->setEnabled(!editing && count > 0);
+    nav[nbEdit]->setEnabled(!editing && count > 0);
+    nav[nbPost]->setEnabled(editing);
+    nav[nbCancel]->setEnabled(editing);
+}
+
 void TAccViewFrm::updateStatus()
 {
+    updateNavigator();
     switch (m_accounts.state()) {
     case store::Dataset::State::Edit:
         lbMode->setText(loc::text("Edit"));
@@ -439,7 +461,7 @@ void TAccViewFrm::DBNavigatorClick(NavButton button)
             m_accounts.insert();
             break;
         case nbDelete:
-            if (core::messages().confirm(loc::text("Delete record?")))
+            if (!m_accounts.isEmpty() && core::messages().confirm(loc::text("Delete record?")))
                 m_accounts.remove();
             break;
         case nbEdit:

@@ -118,6 +118,7 @@ private:
     void actionsRowChanged();
     void tabShown(int index);
     void updateStatus();
+    void updateNavigator();
     void addInstruction();
     void deleteInstruction();
     bool saveInstructions(const QStringList &lines);

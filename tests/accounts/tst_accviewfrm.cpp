@@ -146,6 +146,7 @@ private slots:
     void rights();
     void addOnlyOperatorCreatesAnAccount();
     void insertFlow();
+    void recordButtonsFollowTheMode();
     void typingWithNoAccountStartsNothing_data();
     void typingWithNoAccountStartsNothing();
     void refusedNumbers_data();
@@ -356,6 +357,42 @@ void TestAccViewFrm::insertFlow()
     QCOMPARE(f.grdUsers->model()->rowCount(), 16);
     QCOMPARE(f.eventsModel()->rowCount(), 66);
     QVERIFY(m_messages.errors.isEmpty());
+}
+
+void TestAccViewFrm::recordButtonsFollowTheMode()
+{
+    auto enabled = [](TAccViewFrm &f) {
+        QString out;
+        for (QToolButton *b : f.nav)
+            out += b->isEnabled() ? u'1' : u'0';
+        return out;
+    };
+    // Buttons: |< < > >| + - Edit Save Cancel.
+    Fixture s;
+    TAccViewFrm f(s.dm());
+    f.show();
+    QCOMPARE(enabled(f), u"001111100"_s); // browsing the first of two
+    f.nav[TAccViewFrm::nbNext]->click();
+    QCOMPARE(enabled(f), u"110011100"_s);
+    f.nav[TAccViewFrm::nbEdit]->click();
+    QCOMPARE(s.mode(), Mode::Edit);
+    QCOMPARE(enabled(f), u"110000011"_s);
+    f.nav[TAccViewFrm::nbCancel]->click();
+    f.nav[TAccViewFrm::nbInsert]->click();
+    QCOMPARE(enabled(f), u"000000011"_s);
+    f.nav[TAccViewFrm::nbCancel]->click();
+    QCOMPARE(enabled(f), u"110011100"_s);
+
+    // No account at all: nothing to delete or edit, and no engine message.
+    TempStore empty;
+    empty->currentOperator.DeleteRecords = empty->currentOperator.AddRecords = true;
+    TAccViewFrm g(empty.dm());
+    g.show();
+    QCOMPARE(enabled(g), u"000010000"_s);
+    QVERIFY(g.nav[TAccViewFrm::nbDelete]->isVisible());
+    g.DBNavigatorClick(TAccViewFrm::nbDelete);
+    QVERIFY(m_messages.errors.isEmpty());
+    QVERIFY(m_messages.questions.isEmpty());
 }
 
 void TestAccViewFrm::typingWithNoAccountStartsNothing_data()
