@@ -1,5 +1,6 @@
 #include "store/recordrules.h"
 
+#include "localization/format.h"
 #include "localization/texts.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -141,6 +142,9 @@ RecordRules::RecordRules(TDMod &dm) : m_dm(dm)
     chain(dm.tbAreas->afterInsert, [this](Table &t) { enforceRowLimit(t, &PanelModel::areas); });
 
     chain(dm.tbOperators->beforeDelete, [this](Table &t) { tbOperatorsBeforeDelete(t); });
+    dm.tbOperators->onPostError = [this](Table &t, const EStoreError &e) {
+        return tbOperatorsPostError(t, e);
+    };
 
     Table &pending = *dm.tbPending;
     chain(pending.beforeInsert, [this](Table &t) { tbPendingBeforeInsert(t); });
@@ -313,6 +317,27 @@ void RecordRules::tbOperatorsBeforeDelete(Table &t)
         core::messages().error(loc::text("The Master user CANNOT be deleted!"));
         throw EAbort();
     }
+}
+
+Table::PostErrorAction RecordRules::tbOperatorsPostError(Table &t, const EStoreError &e)
+{
+    // A name another operator has is said in the operator's language and
+    // words; any other failure in the store's. The row stays as typed.
+    const QString name = t.field(QStringLiteral("UserName")).asString();
+    bool taken = false;
+    try {
+        QSqlQuery q = m_dm.database().exec(
+            QStringLiteral("SELECT COUNT(*) FROM Operators WHERE UserName = ? AND rowid <> ?"),
+            {name, t.state() == Dataset::State::Insert ? qint64(-1) : t.currentRowId()});
+        taken = q.next() && q.value(0).toInt() > 0;
+    } catch (const EStoreError &) {
+    }
+    core::messages().error(
+        taken ? loc::format(loc::text("An operator named %s exists already. Please choose "
+                                      "another name."),
+                            {name})
+              : e.message());
+    return Table::PostErrorAction::Abort;
 }
 
 void RecordRules::tbPendingBeforeInsert(Table &t)

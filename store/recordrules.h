@@ -88,6 +88,7 @@ private:
     Table::PostErrorAction tbAccountsPostError(Table &t, const EStoreError &e);
     void enforceRowLimit(Table &t, int PanelModel::*limit);
     void tbOperatorsBeforeDelete(Table &t);
+    Table::PostErrorAction tbOperatorsPostError(Table &t, const EStoreError &e);
     void tbPendingBeforeInsert(Table &t);
     void tbPendingBeforePost(Table &t);
     void tbPendingAfterPost(Table &t);
