@@ -15,7 +15,9 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -335,8 +337,18 @@ void TAccViewFrm::applyRights()
     const bool inserting = m_accounts.state() == store::Dataset::State::Insert;
     const bool editCondition = op.EditRecords || inserting;
     btnPrint->setEnabled(op.PrintReports);
-    for (Tab t : {tsCustomer, tsNotes, tsSpecial, tsKeyHolders})
-        pages[t]->setEnabled(editCondition);
+    // Without the edit condition the account pages can still be read, scrolled
+    // and copied from: their fields turn read-only, the pages stay enabled.
+    for (Tab t : {tsCustomer, tsNotes, tsSpecial, tsKeyHolders}) {
+        for (QLineEdit *e : pages[t]->findChildren<QLineEdit *>())
+            e->setReadOnly(!editCondition);
+        for (QPlainTextEdit *e : pages[t]->findChildren<QPlainTextEdit *>())
+            e->setReadOnly(!editCondition);
+        for (QCheckBox *b : pages[t]->findChildren<QCheckBox *>())
+            b->setEnabled(editCondition);
+    }
+    // Adding or deleting an instruction is a change.
+    dtDate->parentWidget()->setEnabled(editCondition);
     for (QWidget *w : std::as_const(m_editFields))
         setEditableLook(w, editCondition);
     for (QPushButton *b : btnImport)

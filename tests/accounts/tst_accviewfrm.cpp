@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -242,9 +243,29 @@ void TestAccViewFrm::rights()
     Fixture s;
     s.setRights(rights);
     TAccViewFrm f(s.dm());
+    // Pages that cannot be changed can still be read and scrolled.
     for (int t : {TAccViewFrm::tsCustomer, TAccViewFrm::tsNotes, TAccViewFrm::tsSpecial,
                   TAccViewFrm::tsKeyHolders})
-        QCOMPARE(f.pages[size_t(t)]->isEnabled(), accountPages);
+        QVERIFY(f.pages[size_t(t)]->isEnabled());
+    QCOMPARE(f.edName->isReadOnly(), !accountPages);
+    QCOMPARE(f.moNotes->isReadOnly(), !accountPages);
+    QCOMPARE(f.findChild<QLineEdit *>(u"edKH6Email"_s)->isReadOnly(), !accountPages);
+    QCOMPARE(f.findChild<QCheckBox *>(u"cbKH6UseEmail"_s)->isEnabled(), accountPages);
+    QCOMPARE(f.edInstruction->isEnabled(), accountPages);
+    QVERIFY(f.lbSpecialInstructions->isEnabled());
+    f.show();
+    f.PageControl1->setCurrentIndex(TAccViewFrm::tsKeyHolders);
+    auto *scroll = f.pages[TAccViewFrm::tsKeyHolders]->findChild<QAbstractScrollArea *>();
+    if (!scroll)
+        scroll = qobject_cast<QAbstractScrollArea *>(f.pages[TAccViewFrm::tsKeyHolders]);
+    QVERIFY(scroll);
+    QVERIFY(scroll->isEnabled() && scroll->verticalScrollBar()->isEnabled());
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // Typing into a read-only field changes nothing.
+    QTest::keyClicks(f.edName, u"x"_s);
+    QCOMPARE(s.mode() == Mode::Edit, accountPages);
+    if (accountPages)
+        f.nav[TAccViewFrm::nbCancel]->click();
     QCOMPARE(looksEditable(f.edName), accountPages);
     QCOMPARE(looksEditable(f.moNotes), accountPages);
     QCOMPARE(looksEditable(f.cbNoSigTime), accountPages);
@@ -286,8 +307,9 @@ void TestAccViewFrm::addOnlyOperatorCreatesAnAccount()
     f.show();
     f.nav[TAccViewFrm::nbInsert]->click();
     // While inserting, the account pages can be filled in.
-    for (int t : {TAccViewFrm::tsCustomer, TAccViewFrm::tsNotes, TAccViewFrm::tsKeyHolders})
-        QVERIFY(f.pages[size_t(t)]->isEnabled());
+    QVERIFY(!f.edName->isReadOnly());
+    QVERIFY(!f.moNotes->isReadOnly());
+    QVERIFY(!f.findChild<QLineEdit *>(u"edKH1Name"_s)->isReadOnly());
     QVERIFY(looksEditable(f.edName));
     QTest::keyClicks(f.edAccountNo, u"0777"_s);
     typeInto(f.edName, u"New Site"_s);
@@ -301,8 +323,8 @@ void TestAccViewFrm::addOnlyOperatorCreatesAnAccount()
                       "FROM Accounts WHERE AccountNo = '0777'"_s).toString(),
              u"New Site/gate code 1234/Ann/08:30:00"_s);
     // After saving only the exceptions can still be changed.
-    QVERIFY(!f.pages[TAccViewFrm::tsCustomer]->isEnabled());
-    QVERIFY(!f.pages[TAccViewFrm::tsKeyHolders]->isEnabled());
+    QVERIFY(f.edName->isReadOnly());
+    QVERIFY(kh->isReadOnly());
     QVERIFY(f.pages[TAccViewFrm::tsExceptions]->isEnabled());
     auto *except = f.findChild<QCheckBox *>(u"cbMonOpenExcept"_s);
     QVERIFY(except->isEnabled());
