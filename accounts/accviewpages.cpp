@@ -534,10 +534,11 @@ QWidget *TAccViewFrm::buildExceptions()
             const QString day = QString::fromLatin1(days[d]);
             auto *l = caption(box, "", dayLabels[d]);
             l->setObjectName(QStringLiteral("lbl") + day + QString::fromLatin1(kind));
-            auto *time = new QTimeEdit(box);
+            // Typed as hours and minutes; left empty, the day has no time.
+            auto *time = new QLineEdit(box);
             time->setObjectName(QStringLiteral("ed") + day + QString::fromLatin1(kind) + QStringLiteral("Time"));
-            time->setDisplayFormat(QStringLiteral("hh:mm"));
-            m_binder->bind(time, day + QString::fromLatin1(kind) + QStringLiteral("Time"));
+            time->setMaximumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
+            m_binder->bindTime(time, day + QString::fromLatin1(kind) + QStringLiteral("Time"));
             auto *except = new QCheckBox(box);
             except->setObjectName(QStringLiteral("cb") + day + QString::fromLatin1(kind) + QStringLiteral("Except"));
             except->setProperty(kEnglish, QByteArray("Generate Exception"));

@@ -14,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -148,6 +149,8 @@ private slots:
     void addOnlyOperatorCreatesAnAccount();
     void insertFlow();
     void recordButtonsFollowTheMode();
+    void timesAreTypedAndCanBeUnset_data();
+    void timesAreTypedAndCanBeUnset();
     void typingWithNoAccountStartsNothing_data();
     void typingWithNoAccountStartsNothing();
     void refusedNumbers_data();
@@ -316,7 +319,7 @@ void TestAccViewFrm::addOnlyOperatorCreatesAnAccount()
     f.moNotes->setPlainText(u"gate code 1234"_s);
     auto *kh = f.findChild<QLineEdit *>(u"edKH1Name"_s);
     typeInto(kh, u"Ann"_s);
-    f.findChild<QTimeEdit *>(u"edMonOpenTime"_s)->setTime(QTime(8, 30));
+    typeInto(f.findChild<QLineEdit *>(u"edMonOpenTime"_s), u"8:30"_s);
     f.nav[TAccViewFrm::nbPost]->click();
     QCOMPARE(s.mode(), Mode::Browse);
     QCOMPARE(s.stored(u"SELECT Name || '/' || Notes || '/' || KH1Name || '/' || MonOpenTime "
@@ -417,6 +420,51 @@ void TestAccViewFrm::recordButtonsFollowTheMode()
     QVERIFY(m_messages.questions.isEmpty());
 }
 
+void TestAccViewFrm::timesAreTypedAndCanBeUnset_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // null: no time
+    QTest::addColumn<QString>("shown");   // once the field is left
+    QTest::newRow("hours alone") << u"8"_s << QVariant(u"08:00:00"_s) << u"08:00"_s;
+    QTest::newRow("0 then 8") << u"08"_s << QVariant(u"08:00:00"_s) << u"08:00"_s;
+    QTest::newRow("four digits") << u"0830"_s << QVariant(u"08:30:00"_s) << u"08:30"_s;
+    QTest::newRow("three digits") << u"830"_s << QVariant(u"08:30:00"_s) << u"08:30"_s;
+    QTest::newRow("with a colon") << u"23:05"_s << QVariant(u"23:05:00"_s) << u"23:05"_s;
+    QTest::newRow("with a full stop") << u"7.45"_s << QVariant(u"07:45:00"_s) << u"07:45"_s;
+    QTest::newRow("23 at once") << u"23"_s << QVariant(u"23:00:00"_s) << u"23:00"_s;
+    QTest::newRow("midnight is a time") << u"00:00"_s << QVariant(u"00:00:00"_s) << u"00:00"_s;
+    QTest::newRow("emptied: no time") << u""_s << QVariant() << u""_s;
+    QTest::newRow("no time of day: kept") << u"25"_s << QVariant(u"17:30:00"_s) << u"17:30"_s;
+}
+
+void TestAccViewFrm::timesAreTypedAndCanBeUnset()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    Fixture s;
+    s->database().exec(u"UPDATE Accounts SET MonCloseTime = '17:30:00', TueCloseTime = NULL"_s);
+    s->tbAccounts->refresh();
+    TAccViewFrm f(s.dm());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.PageControl1->setCurrentIndex(TAccViewFrm::tsExceptions);
+    // A time never set shows as nothing.
+    QCOMPARE(f.findChild<QLineEdit *>(u"edTueCloseTime"_s)->text(), QString());
+    auto *time = f.findChild<QLineEdit *>(u"edMonCloseTime"_s);
+    QCOMPARE(time->text(), u"17:30"_s);
+    typeInto(time, typed);
+    f.findChild<QLineEdit *>(u"edTueCloseTime"_s)->setFocus();
+    QCOMPARE(time->text(), shown);
+    f.nav[TAccViewFrm::nbPost]->click();
+    QCOMPARE(s.mode(), Mode::Browse);
+    const QVariant value = s.stored(u"SELECT MonCloseTime FROM Accounts WHERE AccountNo = '0120'"_s);
+    QCOMPARE(value.isNull(), stored.isNull());
+    if (!stored.isNull())
+        QCOMPARE(value.toString(), stored.toString());
+    QVERIFY(m_messages.errors.isEmpty());
+}
+
 void TestAccViewFrm::typingWithNoAccountStartsNothing_data()
 {
     QTest::addColumn<QString>("rights");
@@ -439,9 +487,8 @@ void TestAccViewFrm::typingWithNoAccountStartsNothing()
 
     // Exceptions is open to every operator: a time, a tick, a period.
     f.PageControl1->setCurrentIndex(TAccViewFrm::tsExceptions);
-    auto *time = f.findChild<QTimeEdit *>(u"edMonOpenTime"_s);
+    auto *time = f.findChild<QLineEdit *>(u"edMonOpenTime"_s);
     time->setFocus();
-    QTest::keyClick(time, Qt::Key_Up);
     QTest::keyClicks(time, u"08"_s);
     QCOMPARE(QApplication::focusWidget(), time);
     f.findChild<QCheckBox *>(u"cbMonOpenExcept"_s)->click();
