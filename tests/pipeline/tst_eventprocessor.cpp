@@ -839,7 +839,9 @@ void TestEventProcessor::failedEvent_data()
         << true;
     QTest::newRow("decode failure") << u"decode"_s << u"181234E1X001005"_s << 2
                                     << u"Pending 0, History 0, Outbox 0"_s
-                                    << u"'1X0' is not a valid integer value"_s << false;
+                                    << u"An event of account 1234 cannot be read: '1X0' is not "
+                                       "a valid integer value\r\nReceived data: 181234E1X001005"_s
+                                    << false;
 }
 
 void TestEventProcessor::failedEvent()
@@ -914,10 +916,12 @@ void TestEventProcessor::nonNumericFieldIsReportedAndNextProcessed_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("code") << u"181234E1X001005"_s << u"'1X0' is not a valid integer value"_s;
-    QTest::newRow("group") << u"181234E1300X005"_s << u"'0X' is not a valid integer value"_s;
-    QTest::newRow("number") << u"181234E13001X05"_s << u"'X05' is not a valid integer value"_s;
-    QTest::newRow("cut short") << u"181234E13"_s << u"'' is not a valid integer value"_s;
+    const QString shown = u"An event of account 1234 cannot be read: '%1' is not a valid integer "
+                          "value\r\nReceived data: %2"_s;
+    QTest::newRow("code") << u"181234E1X001005"_s << shown.arg(u"1X0"_s, u"181234E1X001005"_s);
+    QTest::newRow("group") << u"181234E1300X005"_s << shown.arg(u"0X"_s, u"181234E1300X005"_s);
+    QTest::newRow("number") << u"181234E13001X05"_s << shown.arg(u"X05"_s, u"181234E13001X05"_s);
+    QTest::newRow("cut short") << u"181234E13"_s << shown.arg(QString(), u"181234E13"_s);
 }
 
 void TestEventProcessor::nonNumericFieldIsReportedAndNextProcessed()
