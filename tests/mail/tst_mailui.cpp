@@ -339,6 +339,11 @@ void TestMailUi::emailHistoryShowsRows()
     QCOMPARE(cell(grid, 1, 4), u"Sent"_s);
     QCOMPARE(grid->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft,
              int(Qt::AlignLeft));
+    // A subject or message cut by its column shows whole in its tool tip.
+    QCOMPARE(grid->model()->index(0, 2).data(Qt::ToolTipRole).toString(),
+             u"Burglary Zone 001 Front Door"_s);
+    QCOMPARE(grid->model()->index(1, 1).data(Qt::ToolTipRole).toString(),
+             u"Acc No 0002 - Árvíztűrő Kft"_s);
 
     // A status written while the viewer is open shows at once.
     s->updOutbox->close();
