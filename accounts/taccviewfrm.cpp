@@ -299,6 +299,8 @@ void TAccViewFrm::retranslateUi()
     for (int i = 0; i < kNavCount; ++i) {
         nav[static_cast<size_t>(i)]->setText(loc::text(kNav[i].caption));
         nav[static_cast<size_t>(i)]->setToolTip(loc::text(kNav[i].hint));
+        // "|<" and "+" say nothing read aloud: the hint names the button.
+        nav[static_cast<size_t>(i)]->setAccessibleName(loc::text(kNav[i].hint));
     }
     for (QWidget *w : findChildren<QWidget *>()) {
         const QByteArray english = w->property(kEnglish).toByteArray();
@@ -318,8 +320,54 @@ void TAccViewFrm::retranslateUi()
     }
     for (store::DatasetGridModel *m : {m_zones, m_areas, m_users, m_events})
         m->retranslate();
+    nameFieldsForScreenReaders();
     accountsDataChanged();
     updateStatus();
+}
+
+void TAccViewFrm::nameFieldsForScreenReaders()
+{
+    // Fields repeated in groups (six key holders, seven days twice) are
+    // named with their group, from texts the window shows already.
+    auto bare = [](const QString &caption) {
+        return caption.endsWith(QLatin1Char(':')) ? caption.chopped(1) : caption;
+    };
+    for (QLabel *label : findChildren<QLabel *>()) {
+        auto *group = qobject_cast<QGroupBox *>(label->parentWidget());
+        if (!label->buddy() || !group)
+            continue;
+        label->buddy()->setAccessibleName(group->title() + QStringLiteral(", ") +
+                                          bare(label->text()));
+    }
+    static const char *const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (const char *kind : {"Open", "Close"}) {
+        for (const char *d : days) {
+            const QString stem = QString::fromLatin1(d) + QString::fromLatin1(kind);
+            auto *label = findChild<QLabel *>(QStringLiteral("lbl") + stem);
+            auto *box = findChild<QCheckBox *>(QStringLiteral("cb") + stem + QStringLiteral("Except"));
+            if (!label || !box)
+                continue;
+            auto *group = qobject_cast<QGroupBox *>(label->parentWidget());
+            box->setAccessibleName((group ? group->title() + QStringLiteral(", ") : QString()) +
+                                   bare(label->text()) + QStringLiteral(", ") + box->text());
+        }
+    }
+    for (int n = 1; n <= 6; ++n) {
+        auto *use = findChild<QCheckBox *>(QStringLiteral("cbKH%1UseEmail").arg(n));
+        auto *group = use ? qobject_cast<QGroupBox *>(use->parentWidget()) : nullptr;
+        if (group)
+            use->setAccessibleName(group->title() + QStringLiteral(", ") + use->text());
+    }
+    // The address lines below the first share its caption.
+    if (auto *address = findChild<QLabel *>(QStringLiteral("lblAddress"))) {
+        for (int line = 2; line <= 4; ++line) {
+            if (auto *e = findChild<QLineEdit *>(QStringLiteral("edAddress%1").arg(line)))
+                e->setAccessibleName(bare(address->text()) + QLatin1Char(' ') +
+                                     QString::number(line));
+        }
+    }
+    moNotes->setAccessibleName(m_headings[tsNotes]->text());
+    lbSpecialInstructions->setAccessibleName(m_headings[tsSpecial]->text());
 }
 
 void TAccViewFrm::changeEvent(QEvent *event)

@@ -102,6 +102,7 @@ protected:
 
 private:
     void retranslateUi();
+    void nameFieldsForScreenReaders();
     QWidget *buildCustomer();
     QWidget *buildNotes();
     QWidget *buildSpecial();

@@ -151,6 +151,7 @@ void TOperatorsFrm::retranslateUi()
     for (size_t i = 0; i < kNav.size(); ++i) {
         m_nav[i]->setText(loc::text(kNav[i].caption));
         m_nav[i]->setToolTip(loc::text(kNav[i].hint));
+        m_nav[i]->setAccessibleName(loc::text(kNav[i].hint)); // "+" is no name read aloud
     }
     m_close->setText(loc::text("Close"));
 }

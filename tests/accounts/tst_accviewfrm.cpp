@@ -11,9 +11,11 @@
 #include "support/tempstore.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
@@ -164,6 +166,7 @@ private slots:
     void postKeepsProcessorFields();
     void searchMovesToTheChosenAccount();
     void printAndImportAreHandedOn();
+    void fieldsHaveNamesForScreenReaders();
 
 private:
     RecordingMessages m_messages;
@@ -853,6 +856,52 @@ void TestAccViewFrm::printAndImportAreHandedOn()
     QCOMPARE(import.at(0).first().toInt(), int(TAccViewFrm::ImportZones));
     QCOMPARE(import.at(1).first().toInt(), int(TAccViewFrm::ImportAreas));
     QCOMPARE(import.at(2).first().toInt(), int(TAccViewFrm::ImportUsers));
+}
+
+
+void TestAccViewFrm::fieldsHaveNamesForScreenReaders()
+{
+    Fixture s;
+    TAccViewFrm f(s.dm());
+    f.show();
+    auto nameOf = [](QWidget *w) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    // Every field of the account pages says what it is.
+    QStringList unnamed;
+    for (int t : {TAccViewFrm::tsCustomer, TAccViewFrm::tsNotes, TAccViewFrm::tsSpecial,
+                  TAccViewFrm::tsKeyHolders, TAccViewFrm::tsExceptions}) {
+        QWidget *page = f.pages[size_t(t)];
+        QList<QWidget *> fields;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                qobject_cast<QComboBox *>(w) || qobject_cast<QDateTimeEdit *>(w) ||
+                qobject_cast<QCheckBox *>(w) || qobject_cast<QListWidget *>(w))
+                fields << w;
+        }
+        for (QWidget *w : std::as_const(fields)) {
+            // A spin box's own line edit is named with the spin box.
+            if (qobject_cast<QLineEdit *>(w) && qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+                continue;
+            if (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            if (nameOf(w).trimmed().isEmpty())
+                unnamed << w->objectName();
+        }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u' ')));
+    QCOMPARE(nameOf(f.edAccountNo), u"Account No:"_s);
+    QCOMPARE(nameOf(f.findChild<QLineEdit *>(u"edKH3Name"_s)), u"Key Holder 3, Name"_s);
+    QCOMPARE(nameOf(f.findChild<QLineEdit *>(u"edKH6Email"_s)), u"Key Holder 6, Email"_s);
+    QCOMPARE(nameOf(f.findChild<QLineEdit *>(u"edSunCloseTime"_s)), u"Late Closing, Sunday"_s);
+    QCOMPARE(nameOf(f.findChild<QCheckBox *>(u"cbMonOpenExcept"_s)),
+             u"Early Opening, Monday, Generate Exception"_s);
+    QCOMPARE(f.cbNoSigTime->accessibleName(), u"No Communication, Communication Exception"_s);
+    // The record buttons by what they do, not by "|<" or "+".
+    QCOMPARE(nameOf(f.nav[TAccViewFrm::nbFirst]), u"First record"_s);
+    QCOMPARE(nameOf(f.nav[TAccViewFrm::nbInsert]), u"Insert record"_s);
+    QCOMPARE(nameOf(f.nav[TAccViewFrm::nbDelete]), u"Delete record"_s);
 }
 
 QTEST_MAIN(TestAccViewFrm)

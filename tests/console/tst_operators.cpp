@@ -528,7 +528,9 @@ void TestOperators::operatorsDialogRefusesATakenName()
     TMainFrm &w = s.start();
     s.logOn(kMaster, kMasterPassword);
     s.driver.onOperators([&](TOperatorsFrm &f) {
-        f.resize(f.size());
+        // "+" read aloud says what it does.
+        QCOMPARE(f.navButton(TOperatorsFrm::nbInsert)->accessibleName(),
+                 QStringLiteral("Add New User"));
         f.navButton(TOperatorsFrm::nbInsert)->click();
         // The new row, shown last, is the current one while it is typed.
         QCOMPARE(f.grid()->model()->rowCount(), 2);
