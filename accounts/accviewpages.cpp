@@ -475,11 +475,12 @@ QWidget *TAccViewFrm::buildEvents()
     btnUpdateEvent->setEnabled(false);
     btnUpdateEvent->setAutoDefault(false);
     connect(btnUpdateEvent, &QPushButton::clicked, this, &TAccViewFrm::btnUpdateEventClick);
-    auto *side = new QVBoxLayout;
-    side->addStretch(1);
-    side->addWidget(btnUpdateEvent);
-    row->addLayout(side);
+    // Below the choices, so that the five groups have the width to themselves.
+    auto *below = new QHBoxLayout;
+    below->addStretch(1);
+    below->addWidget(btnUpdateEvent);
     layout->addLayout(row);
+    layout->addLayout(below);
     return w;
 }
 
