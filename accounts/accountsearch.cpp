@@ -92,7 +92,7 @@ TfrmAccountSearch::TfrmAccountSearch(store::Query &search, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAccountSearch"));
     setSizeGripEnabled(true);
-    resize(803, 433);
+    resize(780, 433); // within an 800 x 600 screen
 
     // Every keystroke runs the search again: only the rows the grid shows are
     // read, the rest as it scrolls, so the first letters of a name over a
@@ -111,9 +111,13 @@ TfrmAccountSearch::TfrmAccountSearch(store::Query &search, QWidget *parent)
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
-    const int widths[] = {70, 150, 220, 70, 90, 90, 150, 90};
+    // Telephone and fax numbers whole; the last column takes what is left,
+    // and every cell shows its whole text in its tool tip.
+    const int number = DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000 000000 00")) + 12;
+    const int widths[] = {70, 140, 190, 70, number, number, 150, 90};
     for (int i = 0; i < 8; ++i)
         DBGrid1->setColumnWidth(i, widths[i]);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this]() { chooseRow(); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -116,8 +116,11 @@ QWidget *TAccViewFrm::buildCustomer()
         e->setObjectName(QString::fromLatin1(name));
         m_binder->bind(e, QString::fromLatin1(field));
         m_editFields << e;
-        if (label)
-            grid->addWidget(caption(w, labelName, label), row, col);
+        if (label) {
+            QLabel *l = caption(w, labelName, label);
+            l->setBuddy(e); // a screen reader names the field by its caption
+            grid->addWidget(l, row, col);
+        }
         grid->addWidget(e, row, col + 1);
         return e;
     };
@@ -143,7 +146,9 @@ QWidget *TAccViewFrm::buildCustomer()
     }
     m_binder->bind(cbPanelType, QStringLiteral("PanelType"), values);
     m_editFields << cbPanelType;
-    grid->addWidget(caption(w, "lblPanelType", "Alarm Panel:"), 0, 2);
+    QLabel *panelCaption = caption(w, "lblPanelType", "Alarm Panel:");
+    panelCaption->setBuddy(cbPanelType);
+    grid->addWidget(panelCaption, 0, 2);
     grid->addWidget(cbPanelType, 0, 3);
     line("edPoliceNo", "PoliceNo", 1, 2, "Police No:", "lblPoliceNo");
     line("edPassword", "Password", 2, 2, "Password:", "lblPassword");
@@ -199,11 +204,17 @@ QWidget *TAccViewFrm::buildSpecial()
     btnDelete->setEnabled(false);
     for (QPushButton *b : {btnAdd, btnDelete})
         b->setAutoDefault(false);
-    grid->addWidget(caption(details, "lblDate", "Date:"), 0, 0);
+    const std::pair<QLabel *, QWidget *> captions[] = {
+        {caption(details, "lblDate", "Date:"), dtDate},
+        {caption(details, "lblTime", "Time:"), dtTime},
+        {caption(details, "lblInstruction", "Instruction:"), edInstruction}};
+    for (const auto &[label, field] : captions)
+        label->setBuddy(field);
+    grid->addWidget(captions[0].first, 0, 0);
     grid->addWidget(dtDate, 0, 1);
-    grid->addWidget(caption(details, "lblTime", "Time:"), 0, 2);
+    grid->addWidget(captions[1].first, 0, 2);
     grid->addWidget(dtTime, 0, 3);
-    grid->addWidget(caption(details, "lblInstruction", "Instruction:"), 1, 0);
+    grid->addWidget(captions[2].first, 1, 0);
     grid->addWidget(edInstruction, 1, 1, 1, 3);
     grid->addWidget(btnAdd, 0, 4);
     grid->addWidget(btnDelete, 1, 4);
@@ -228,8 +239,9 @@ void TAccViewFrm::addInstruction()
                          m_dm.currentOperator.name;
     QStringList lines = m_instructions;
     lines << line;
-    saveInstructions(lines);
-    edInstruction->clear();
+    // The typed line stays until it is stored, so a failed save loses nothing.
+    if (saveInstructions(lines))
+        edInstruction->clear();
 }
 
 void TAccViewFrm::deleteInstruction()
@@ -242,8 +254,10 @@ void TAccViewFrm::deleteInstruction()
     saveInstructions(lines);
 }
 
-void TAccViewFrm::saveInstructions(const QStringList &lines)
+bool TAccViewFrm::saveInstructions(const QStringList &lines)
 {
+    if (m_accounts.state() == store::Dataset::State::Browse && m_accounts.isEmpty())
+        return false;
     // Every line ends with CR LF, the last one too; the row is saved at once,
     // with any other change of this account.
     QString text;
@@ -257,6 +271,7 @@ void TAccViewFrm::saveInstructions(const QStringList &lines)
     });
     if (ok)
         accountsDataChanged();
+    return ok;
 }
 
 QWidget *TAccViewFrm::buildKeyHolders()
@@ -286,6 +301,7 @@ QWidget *TAccViewFrm::buildKeyHolders()
             m_editFields << e;
             auto *l = caption(box, "", it.label);
             l->setObjectName(QStringLiteral("lbl") + p + QString::fromLatin1(it.suffix));
+            l->setBuddy(e);
             g->addWidget(l, row, 0);
             g->addWidget(e, row, 1);
             ++row;
@@ -401,8 +417,9 @@ QWidget *TAccViewFrm::buildEvents()
     grdEvents->setModel(m_events);
     setUpGrid(grdEvents, true);
     grdEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[] = {50, 240, 100, 100, 105, 110, 110};
-    for (int i = 0; i < 7; ++i)
+    // Every column in view at the window's opening size; the last one stretches.
+    const int widths[] = {45, 180, 95, 95, 100, 105};
+    for (int i = 0; i < 6; ++i)
         grdEvents->setColumnWidth(i, widths[i]);
     layout->addWidget(grdEvents, 1);
     store::Table &actions = *m_dm.tbActions;
@@ -458,11 +475,12 @@ QWidget *TAccViewFrm::buildEvents()
     btnUpdateEvent->setEnabled(false);
     btnUpdateEvent->setAutoDefault(false);
     connect(btnUpdateEvent, &QPushButton::clicked, this, &TAccViewFrm::btnUpdateEventClick);
-    auto *side = new QVBoxLayout;
-    side->addStretch(1);
-    side->addWidget(btnUpdateEvent);
-    row->addLayout(side);
+    // Below the choices, so that the five groups have the width to themselves.
+    auto *below = new QHBoxLayout;
+    below->addStretch(1);
+    below->addWidget(btnUpdateEvent);
     layout->addLayout(row);
+    layout->addLayout(below);
     return w;
 }
 
@@ -529,14 +547,16 @@ QWidget *TAccViewFrm::buildExceptions()
             const QString day = QString::fromLatin1(days[d]);
             auto *l = caption(box, "", dayLabels[d]);
             l->setObjectName(QStringLiteral("lbl") + day + QString::fromLatin1(kind));
-            auto *time = new QTimeEdit(box);
+            // Typed as hours and minutes; left empty, the day has no time.
+            auto *time = new QLineEdit(box);
             time->setObjectName(QStringLiteral("ed") + day + QString::fromLatin1(kind) + QStringLiteral("Time"));
-            time->setDisplayFormat(QStringLiteral("hh:mm"));
-            m_binder->bind(time, day + QString::fromLatin1(kind) + QStringLiteral("Time"));
+            time->setMaximumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
+            m_binder->bindTime(time, day + QString::fromLatin1(kind) + QStringLiteral("Time"));
             auto *except = new QCheckBox(box);
             except->setObjectName(QStringLiteral("cb") + day + QString::fromLatin1(kind) + QStringLiteral("Except"));
             except->setProperty(kEnglish, QByteArray("Generate Exception"));
             m_binder->bind(except, day + QString::fromLatin1(kind) + QStringLiteral("Except"));
+            l->setBuddy(time);
             g->addWidget(l, d, 0);
             g->addWidget(time, d, 1);
             g->addWidget(except, d, 2);
@@ -566,9 +586,13 @@ QWidget *TAccViewFrm::buildExceptions()
     m_binder->bindReadOnly(edLastSignal, QStringLiteral("LastSignal"),
                            []() { return reports::reportFormats().eventFormat; });
     m_editFields << cbNoSigTime << edLastSignal;
-    g->addWidget(caption(noComms, "lblNoSigTime", "Communication Exception:"), 0, 0);
+    QLabel *noSigCaption = caption(noComms, "lblNoSigTime", "Communication Exception:");
+    QLabel *lastCaption = caption(noComms, "lblLastSignal", "Last Communication:");
+    noSigCaption->setBuddy(cbNoSigTime);
+    lastCaption->setBuddy(edLastSignal);
+    g->addWidget(noSigCaption, 0, 0);
     g->addWidget(cbNoSigTime, 0, 1);
-    g->addWidget(caption(noComms, "lblLastSignal", "Last Communication:"), 1, 0);
+    g->addWidget(lastCaption, 1, 0);
     g->addWidget(edLastSignal, 1, 1);
     layout->addWidget(noComms, 1, 0, 1, 2);
     layout->setRowStretch(2, 1);

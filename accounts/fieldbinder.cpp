@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <QTimeEdit>
+
+#include <memory>
+#include <optional>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace accounts {
 
@@ -26,6 +30,12 @@ void FieldBinder::store(int field, const QVariant &value)
         return;
     // The edit starting here must not show the row's old values over what
     // is being typed.
+    // With no row to edit there is nothing to type into: starting an insert
+    // is the "+" button's alone (and needs the right to add).
+    if (m_table.state() == store::Dataset::State::Browse && m_table.recordCount() == 0) {
+        load();
+        return;
+    }
     const QScopedValueRollback<bool> storing(m_storing, true);
     const bool ok = core::guarded([&]() {
         if (m_table.state() == store::Dataset::State::Browse)
@@ -89,14 +99,74 @@ void FieldBinder::bind(QComboBox *list, const QString &name, const QList<int> &v
                           }};
 }
 
-void FieldBinder::bind(QTimeEdit *edit, const QString &name)
+FieldBinder::TypedTime FieldBinder::parseTime(const QString &text, QTime *time)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return TypedTime::Empty;
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,4})$|^(\\d{1,2})[:. ]+(\\d{1,2})$"));
+    const QRegularExpressionMatch m = shape.match(t);
+    if (!m.hasMatch())
+        return TypedTime::Incomplete;
+    int hours = 0, minutes = 0;
+    if (!m.captured(1).isEmpty()) {
+        const QString digits = m.captured(1);
+        // Up to two digits are hours; three or four end with the minutes.
+        hours = digits.size() <= 2 ? digits.toInt() : digits.chopped(2).toInt();
+        minutes = digits.size() <= 2 ? 0 : digits.right(2).toInt();
+    } else {
+        hours = m.captured(2).toInt();
+        minutes = m.captured(3).toInt();
+    }
+    if (hours > 23 || minutes > 59)
+        return TypedTime::Incomplete;
+    if (time)
+        *time = QTime(hours, minutes);
+    return TypedTime::Time;
+}
+
+void FieldBinder::bindTime(QLineEdit *edit, const QString &name)
 {
     const int field = m_table.fieldIndex(name);
-    connect(edit, &QTimeEdit::timeChanged, this, [this, field](QTime t) { store(field, t); });
-    m_bindings << Binding{edit, field, [this, edit, field]() {
-                              const QTime t = m_table.field(field).asTime();
-                              edit->setTime(t.isValid() ? t : QTime(0, 0));
-                          }};
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9:. ]{0,5}")), edit));
+    // Each keystroke that makes a time (or clears it) stores it; the text
+    // shows as hh:mm once the field is left. Left as no time of day, the
+    // field gets back the value it had before the typing began.
+    auto before = std::make_shared<std::optional<QVariant>>();
+    connect(edit, &QLineEdit::textEdited, this, [this, field, before](const QString &text) {
+        if (!*before && m_table.isOpen())
+            *before = m_table.field(field).value();
+        QTime t;
+        switch (parseTime(text, &t)) {
+        case TypedTime::Empty:
+            store(field, QVariant());
+            break;
+        case TypedTime::Time:
+            store(field, t);
+            break;
+        case TypedTime::Incomplete:
+            break;
+        }
+    });
+    auto show = [this, edit, field]() {
+        // A time never set shows as nothing, not as midnight.
+        const store::Field f = m_table.field(field);
+        const QTime t = f.isNull() ? QTime() : f.asTime();
+        const QString text = t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QString();
+        if (edit->text() != text)
+            edit->setText(text);
+    };
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, field, show, before]() {
+        if (!m_table.isOpen())
+            return;
+        if (*before && parseTime(edit->text(), nullptr) == TypedTime::Incomplete)
+            store(field, **before);
+        before->reset();
+        show();
+    });
+    m_bindings << Binding{edit, field, show};
 }
 
 void FieldBinder::bindReadOnly(QLineEdit *edit, const QString &name, std::function<QString()> format)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 #include <functional>
@@ -12,7 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QTimeEdit;
 class QWidget;
 
 namespace store {
@@ -35,7 +35,14 @@ public:
     void bind(QCheckBox *box, const QString &field);
     // values: the stored value of each item of the list, in order.
     void bind(QComboBox *list, const QString &field, const QList<int> &values);
-    void bind(QTimeEdit *edit, const QString &field);
+    // A time of day typed as hours and minutes; empty text is no time.
+    void bindTime(QLineEdit *edit, const QString &field);
+
+    // How typed time text reads: empty is no time; otherwise hours and
+    // minutes, with or without a separator ("8", "08", "830", "0830",
+    // "8:30", "8.30", "8 30"). Incomplete: not (yet) a time of day.
+    enum class TypedTime { Empty, Time, Incomplete };
+    static TypedTime parseTime(const QString &text, QTime *time);
     // Shown only, in the given date-time format.
     void bindReadOnly(QLineEdit *edit, const QString &field, std::function<QString()> format);
 

@@ -1,7 +1,12 @@
 #include "accounts/panelimport.h"
 
+#include "accounts/panelfile/codepages.h"
 #include "accounts/timportoptsfrm.h"
+#include "localization/format.h"
+#include "localization/langnames.h"
+#include "localization/localizer.h"
 #include "localization/texts.h"
+#include "station/settings.h"
 #include "store/database.h"
 #include "store/errors.h"
 #include "core/guarded.h"
@@ -11,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -95,6 +101,11 @@ int preselectedOptions(int what, int panelType)
 
 CifNames cifNamesFor(const QString &cvdPath)
 {
+    // Deliberately not the panel software's own rule (the first ".cvd" of
+    // the path, in lower case only, and all after it replaced by ".cif"):
+    // that finds nothing beside SITE.CVD and cuts a path at a folder named
+    // "old.cvd.files". Here the file's own extension is replaced, keeping
+    // its letter case first.
     // The extension of the file name, in whatever letter case it was saved;
     // a ".cvd" in a folder name does not count.
     const qsizetype nameStart = cvdPath.lastIndexOf(QLatin1Char('/')) + 1;
@@ -117,6 +128,44 @@ CifNames cifNamesFor(const QString &cvdPath)
             names.candidates << candidate;
     }
     return names;
+}
+
+int panelCodePage(const QString &settingsPath, quint16 language)
+{
+    if (!settingsPath.isEmpty()) {
+        const QSettings ini(settingsPath, QSettings::IniFormat);
+        bool ok = false;
+        const int set = ini.value(QStringLiteral("Accounts/PanelCodePage")).toString().toInt(&ok);
+        if (ok && isPanelCodePage(set))
+            return set;
+    }
+    const int byLanguage = loc::ansiCodePage(language);
+    return isPanelCodePage(byLanguage) ? byLanguage : 1252;
+}
+
+TextChanges countTextChanges(store::TDMod &dm, const QString &accountNo,
+                             const PanelFileResult &texts)
+{
+    TextChanges changes;
+    store::Database &db = dm.database();
+    for (const Kind &kind : kKinds) {
+        const QStringList &list = textsOf(texts, kind);
+        if (list.isEmpty())
+            continue;
+        QSqlQuery q = db.exec(
+            QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE AccountNo = ? ORDER BY rowid")
+                .arg(QString::fromLatin1(kind.field), QString::fromLatin1(kind.table)),
+            {accountNo});
+        for (qsizetype i = 0; i < list.size() && q.next(); ++i) {
+            const QString next = list[i].left(kTextFieldSize);
+            if (q.value(0).toString() == next)
+                continue;
+            ++changes.changed;
+            if (next.trimmed().isEmpty())
+                ++changes.emptied;
+        }
+    }
+    return changes;
 }
 
 void writePanelTexts(store::TDMod &dm, const QString &accountNo, const PanelFileResult &texts)
@@ -208,6 +257,9 @@ bool runPanelImport(store::TDMod &dm, const QString &accountNo, int panelType, i
         request.zoneCount = static_cast<int>(rowIds(dm.database(), kKinds[0], accountNo).size());
         request.areaCount = static_cast<int>(rowIds(dm.database(), kKinds[1], accountNo).size());
         request.userCount = static_cast<int>(rowIds(dm.database(), kKinds[2], accountNo).size());
+        const loc::TLocalizer *localizer = loc::TLocalizer::instance();
+        request.codePage = panelCodePage(station::Settings::defaultPath(),
+                                         localizer ? localizer->currentLanguage() : 0);
         request.askPassword = [&ui](QString &password) {
             return ui.inputPassword(loc::text("Unlock File"), loc::text("Enter Password:"),
                                     password);
@@ -217,6 +269,16 @@ bool runPanelImport(store::TDMod &dm, const QString &accountNo, int panelType, i
             ui.error(result.error);
             return;
         }
+        // A file of another model with the same image size reads as texts
+        // too, often empty ones: the operator sees what will change first.
+        const TextChanges changes = countTextChanges(dm, accountNo, result);
+        if (changes.changed > 0 &&
+            !ui.confirm(loc::format(
+                loc::text("This import changes texts of account %s.\r\n\r\nTexts changed: "
+                          "%d\r\nOf them, texts that become empty: %d\r\n\r\nGo on with "
+                          "the import?"),
+                {accountNo, changes.changed, changes.emptied})))
+            return;
         writePanelTexts(dm, accountNo, result);
         done = true;
     });

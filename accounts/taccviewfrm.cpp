@@ -15,7 +15,9 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -193,7 +195,9 @@ TAccViewFrm::TAccViewFrm(store::TDMod &dm, QWidget *parent)
     layout->addWidget(toolbar);
     layout->addWidget(PageControl1, 1);
     layout->addWidget(StatusBar1);
-    setFixedSize(880, 600);
+    // Fits a screen of 800 x 600 with the window's frame, in every language;
+    // larger screens can make it larger.
+    resize(kDefaultSize);
 
     // An account number no frame can carry is refused before it is stored.
     m_savedBeforePost = m_accounts.beforePost;
@@ -295,6 +299,8 @@ void TAccViewFrm::retranslateUi()
     for (int i = 0; i < kNavCount; ++i) {
         nav[static_cast<size_t>(i)]->setText(loc::text(kNav[i].caption));
         nav[static_cast<size_t>(i)]->setToolTip(loc::text(kNav[i].hint));
+        // "|<" and "+" say nothing read aloud: the hint names the button.
+        nav[static_cast<size_t>(i)]->setAccessibleName(loc::text(kNav[i].hint));
     }
     for (QWidget *w : findChildren<QWidget *>()) {
         const QByteArray english = w->property(kEnglish).toByteArray();
@@ -314,8 +320,54 @@ void TAccViewFrm::retranslateUi()
     }
     for (store::DatasetGridModel *m : {m_zones, m_areas, m_users, m_events})
         m->retranslate();
+    nameFieldsForScreenReaders();
     accountsDataChanged();
     updateStatus();
+}
+
+void TAccViewFrm::nameFieldsForScreenReaders()
+{
+    // Fields repeated in groups (six key holders, seven days twice) are
+    // named with their group, from texts the window shows already.
+    auto bare = [](const QString &caption) {
+        return caption.endsWith(QLatin1Char(':')) ? caption.chopped(1) : caption;
+    };
+    for (QLabel *label : findChildren<QLabel *>()) {
+        auto *group = qobject_cast<QGroupBox *>(label->parentWidget());
+        if (!label->buddy() || !group)
+            continue;
+        label->buddy()->setAccessibleName(group->title() + QStringLiteral(", ") +
+                                          bare(label->text()));
+    }
+    static const char *const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (const char *kind : {"Open", "Close"}) {
+        for (const char *d : days) {
+            const QString stem = QString::fromLatin1(d) + QString::fromLatin1(kind);
+            auto *label = findChild<QLabel *>(QStringLiteral("lbl") + stem);
+            auto *box = findChild<QCheckBox *>(QStringLiteral("cb") + stem + QStringLiteral("Except"));
+            if (!label || !box)
+                continue;
+            auto *group = qobject_cast<QGroupBox *>(label->parentWidget());
+            box->setAccessibleName((group ? group->title() + QStringLiteral(", ") : QString()) +
+                                   bare(label->text()) + QStringLiteral(", ") + box->text());
+        }
+    }
+    for (int n = 1; n <= 6; ++n) {
+        auto *use = findChild<QCheckBox *>(QStringLiteral("cbKH%1UseEmail").arg(n));
+        auto *group = use ? qobject_cast<QGroupBox *>(use->parentWidget()) : nullptr;
+        if (group)
+            use->setAccessibleName(group->title() + QStringLiteral(", ") + use->text());
+    }
+    // The address lines below the first share its caption.
+    if (auto *address = findChild<QLabel *>(QStringLiteral("lblAddress"))) {
+        for (int line = 2; line <= 4; ++line) {
+            if (auto *e = findChild<QLineEdit *>(QStringLiteral("edAddress%1").arg(line)))
+                e->setAccessibleName(bare(address->text()) + QLatin1Char(' ') +
+                                     QString::number(line));
+        }
+    }
+    moNotes->setAccessibleName(m_headings[tsNotes]->text());
+    lbSpecialInstructions->setAccessibleName(m_headings[tsSpecial]->text());
 }
 
 void TAccViewFrm::changeEvent(QEvent *event)
@@ -333,8 +385,18 @@ void TAccViewFrm::applyRights()
     const bool inserting = m_accounts.state() == store::Dataset::State::Insert;
     const bool editCondition = op.EditRecords || inserting;
     btnPrint->setEnabled(op.PrintReports);
-    for (Tab t : {tsCustomer, tsNotes, tsSpecial, tsKeyHolders})
-        pages[t]->setEnabled(editCondition);
+    // Without the edit condition the account pages can still be read, scrolled
+    // and copied from: their fields turn read-only, the pages stay enabled.
+    for (Tab t : {tsCustomer, tsNotes, tsSpecial, tsKeyHolders}) {
+        for (QLineEdit *e : pages[t]->findChildren<QLineEdit *>())
+            e->setReadOnly(!editCondition);
+        for (QPlainTextEdit *e : pages[t]->findChildren<QPlainTextEdit *>())
+            e->setReadOnly(!editCondition);
+        for (QCheckBox *b : pages[t]->findChildren<QCheckBox *>())
+            b->setEnabled(editCondition);
+    }
+    // Adding or deleting an instruction is a change.
+    dtDate->parentWidget()->setEnabled(editCondition);
     for (QWidget *w : std::as_const(m_editFields))
         setEditableLook(w, editCondition);
     for (QPushButton *b : btnImport)
@@ -361,8 +423,10 @@ void TAccViewFrm::accountsModeChanged()
     // A new account has no detail rows before it is saved.
     for (Tab t : {tsSpecial, tsZones, tsAreas, tsUsers, tsEvents})
         PageControl1->setTabVisible(t, !inserting);
-    if (inserting)
+    // Only on entering insert mode ("+"), never while a field is typed into.
+    if (inserting && !m_wasInserting)
         edAccountNo->setFocus();
+    m_wasInserting = inserting;
     updateStatus();
 }
 
@@ -372,9 +436,13 @@ void TAccViewFrm::accountsDataChanged()
     lbAccountNo->setText(
         loc::format(loc::text("Account No: %s"),
                     {open ? m_accounts.field(QStringLiteral("AccountNo")).asString() : QString()}));
-    lbName->setText(
+    // A long name is cut short here, so the window keeps its size; the tool
+    // tip and the "Name:" field show it whole.
+    const QString name =
         loc::format(loc::text("Name: %s"),
-                    {open ? m_accounts.field(QStringLiteral("Name")).asString() : QString()}));
+                    {open ? m_accounts.field(QStringLiteral("Name")).asString() : QString()});
+    lbName->setText(lbName->fontMetrics().elidedText(name, Qt::ElideRight, kNameHeadingWidth));
+    lbName->setToolTip(name == lbName->text() ? QString() : name);
     if (open && m_accounts.state() == store::Dataset::State::Browse) {
         m_instructions = m_accounts.field(QStringLiteral("SpecialNotes"))
                              .asString()
@@ -386,8 +454,30 @@ void TAccViewFrm::accountsDataChanged()
     updateStatus();
 }
 
+void TAccViewFrm::updateNavigator()
+{
+    // Which buttons are there follows the rights; which can be pressed, the mode.
+    const bool open = m_accounts.isOpen();
+    const store::Dataset::State state = m_accounts.state();
+    const bool editing =
+        state == store::Dataset::State::Edit || state == store::Dataset::State::Insert;
+    const bool inserting = state == store::Dataset::State::Insert;
+    const int count = open ? m_accounts.recordCount() : 0;
+    const int at = count > 0 ? m_accounts.recNo() : -1;
+    nav[nbFirst]->setEnabled(!inserting && at > 0);
+    nav[nbPrior]->setEnabled(!inserting && at > 0);
+    nav[nbNext]->setEnabled(!inserting && at >= 0 && at < count - 1);
+    nav[nbLast]->setEnabled(!inserting && at >= 0 && at < count - 1);
+    nav[nbInsert]->setEnabled(open && !editing);
+    nav[nbDelete]->setEnabled(!editing && count > 0);
+    nav[nbEdit]->setEnabled(!editing && count > 0);
+    nav[nbPost]->setEnabled(editing);
+    nav[nbCancel]->setEnabled(editing);
+}
+
 void TAccViewFrm::updateStatus()
 {
+    updateNavigator();
     switch (m_accounts.state()) {
     case store::Dataset::State::Edit:
         lbMode->setText(loc::text("Edit"));
@@ -431,11 +521,13 @@ void TAccViewFrm::DBNavigatorClick(NavButton button)
             m_accounts.insert();
             break;
         case nbDelete:
-            if (core::messages().confirm(loc::text("Delete record?")))
+            if (!m_accounts.isEmpty() && core::messages().confirm(loc::text("Delete record?")))
                 m_accounts.remove();
             break;
         case nbEdit:
-            m_accounts.edit();
+            // Editing nothing would start an insert, which only "+" may do.
+            if (!m_accounts.isEmpty())
+                m_accounts.edit();
             break;
         case nbPost:
             m_accounts.post();

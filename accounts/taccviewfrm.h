@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 #include <array>
 
@@ -45,6 +46,11 @@ public:
                      nbCancel, kNavCount };
     // The import kinds handed to importRequested().
     enum ImportKind { ImportZones = 0, ImportAreas = 1, ImportUsers = 2 };
+
+    // The size the window opens at: within an 800 x 600 screen with its frame.
+    static constexpr QSize kDefaultSize{780, 540};
+    // The widest the "Name:" heading label gets before a name is cut short.
+    static constexpr int kNameHeadingWidth = 300;
 
     explicit TAccViewFrm(store::TDMod &dm, QWidget *parent = nullptr);
     ~TAccViewFrm() override;
@@ -96,6 +102,7 @@ protected:
 
 private:
     void retranslateUi();
+    void nameFieldsForScreenReaders();
     QWidget *buildCustomer();
     QWidget *buildNotes();
     QWidget *buildSpecial();
@@ -112,9 +119,10 @@ private:
     void actionsRowChanged();
     void tabShown(int index);
     void updateStatus();
+    void updateNavigator();
     void addInstruction();
     void deleteInstruction();
-    void saveInstructions(const QStringList &lines);
+    bool saveInstructions(const QStringList &lines);
     void btnUpdateEventClick();
     void detailKey(QTableView *grid, store::Table &table, int key);
     void followCursor(QTableView *grid, store::Table &table);
@@ -132,6 +140,7 @@ private:
     QList<QMetaObject::Connection> m_hooks;
     std::function<void(store::Table &)> m_savedBeforePost;
     bool m_actionsLoaded = false; // the load guard of the event-handling choices
+    bool m_wasInserting = false;
     QStringList m_instructions;
 };
 

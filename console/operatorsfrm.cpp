@@ -151,6 +151,7 @@ void TOperatorsFrm::retranslateUi()
     for (size_t i = 0; i < kNav.size(); ++i) {
         m_nav[i]->setText(loc::text(kNav[i].caption));
         m_nav[i]->setToolTip(loc::text(kNav[i].hint));
+        m_nav[i]->setAccessibleName(loc::text(kNav[i].hint)); // "+" is no name read aloud
     }
     m_close->setText(loc::text("Close"));
 }
@@ -203,7 +204,9 @@ void TOperatorsFrm::dsOperatorsDataChange()
 
 void TOperatorsFrm::syncGridRow()
 {
-    const int row = m_table.isOpen() ? m_table.recNo() : -1;
+    // The row being edited is the current one, a new row too (shown last).
+    const int edited = m_model->editRow();
+    const int row = edited >= 0 ? edited : m_table.isOpen() ? m_table.recNo() : -1;
     if (row < 0 || row >= m_model->rowCount() || m_grid->currentIndex().row() == row)
         return;
     const QSignalBlocker block(m_grid->selectionModel());
@@ -215,7 +218,7 @@ void TOperatorsFrm::syncGridRow()
 void TOperatorsFrm::gridRowChosen()
 {
     const int row = m_grid->currentIndex().row();
-    if (row < 0 || row == m_table.recNo())
+    if (row < 0 || row == m_table.recNo() || row == m_model->editRow())
         return;
     // Leaving an edited row saves it, as the grid always has.
     guarded([this, row]() { m_table.moveTo(row); });

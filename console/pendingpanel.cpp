@@ -289,6 +289,19 @@ void PendingPanel::setDateFormat(const QString &format)
     m_pages->setDateFormat(format);
 }
 
+namespace {
+
+// The processor's alarm for an account the station has not entered (its
+// event text, in English or in the language it was stored in). It is
+// actioned and logged like any alarm; its account pages stay empty.
+bool isUnregisteredAccountAlarm(const QString &eventText)
+{
+    static const char *const kText = "Unregistered account";
+    return eventText == QLatin1String(kText) || eventText == loc::text(kText);
+}
+
+} // namespace
+
 void PendingPanel::UpdateQueueControls()
 {
     store::TDMod &dm = m_station.dm();
@@ -305,7 +318,12 @@ void PendingPanel::UpdateQueueControls()
             lookupError = e.message();
         }
     }
-    const bool hasAccount = account.isOpen() && !account.isEmpty();
+    const bool hasAccount =
+        account.isOpen() &&
+        (!account.isEmpty() ||
+         (hasEvent &&
+          isUnregisteredAccountAlarm(
+              dm.tbPending->field(QStringLiteral("EventText")).asString())));
     // A looping alarm can always be silenced by a logged-on operator, also
     // once the queue holds nothing it could be actioned from.
     btnSilence->setEnabled(m_station.processor().AlarmSounding() && m_loggedOn);

@@ -87,6 +87,7 @@ void TMainFrm::connectStation()
     connect(m_session, &OperatorSession::loggedOnChanged, m_pending, [this](bool on) {
         m_pending->setLoggedOn(on);
         m_pending->UpdateQueueControls();
+        closeWindowsBeyondRights();
     });
     connect(m_session, &OperatorSession::exitRequested, this, &QWidget::close);
     connect(m_session, &OperatorSession::statusChanged, this, &TMainFrm::fitMinimumSize);
@@ -283,6 +284,19 @@ void TMainFrm::fitMinimumSize()
     const int width = std::max(panels, m_pending->minimumContentWidth());
     setMinimumWidth(width);
     setMinimumHeight(std::min(600, minimumSizeHint().height()));
+}
+
+void TMainFrm::closeWindowsBeyondRights()
+{
+    // The received-data viewer stays open beside the console: it goes with
+    // the operator who opened it, and never shows frames to one without the
+    // right to see them. (The other windows are modal: the menu that logs
+    // off cannot be reached while one is open.)
+    const bool comms = m_session->LoggedOn() && m_station.dm().currentOperator.SetupComms;
+    if (!comms) {
+        if (auto *viewer = mail::ui::TCommsFrm::instance())
+            viewer->close();
+    }
 }
 
 void TMainFrm::AccEditClick()

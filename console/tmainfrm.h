@@ -69,6 +69,7 @@ private:
     void catchUp();
     // The window's least size shows the status panels and count labels whole.
     void fitMinimumSize();
+    void closeWindowsBeyondRights();
     void applyDateFormats();
 
     // Where the localizer hooks in: the language menu (mnuSetupLanguage),

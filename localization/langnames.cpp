@@ -122,6 +122,54 @@ quint16 languageFromAbbreviation(const QString &abbr)
     return 0;
 }
 
+int ansiCodePage(quint16 language)
+{
+    // By primary language (the low ten bits of the identifier).
+    switch (language & 0x3FF) {
+    case 0x05: // Czech
+    case 0x0E: // Hungarian
+    case 0x15: // Polish
+    case 0x18: // Romanian
+    case 0x1A: // Croatian
+    case 0x1B: // Slovak
+    case 0x1C: // Albanian
+    case 0x24: // Slovenian
+        return 1250;
+    case 0x02: // Bulgarian
+    case 0x19: // Russian
+    case 0x22: // Ukrainian
+    case 0x23: // Belarusian
+    case 0x2F: // Macedonian
+        return 1251;
+    case 0x08: // Greek
+        return 1253;
+    case 0x1F: // Turkish
+        return 1254;
+    case 0x0D: // Hebrew
+        return 1255;
+    case 0x01: // Arabic
+    case 0x20: // Urdu
+    case 0x29: // Farsi
+        return 1256;
+    case 0x25: // Estonian
+    case 0x26: // Latvian
+    case 0x27: // Lithuanian
+        return 1257;
+    case 0x2A: // Vietnamese
+        return 1258;
+    case 0x1E: // Thai
+        return 874;
+    case 0x11: // Japanese
+        return 932;
+    case 0x12: // Korean
+        return 949;
+    case 0x04: // Chinese: Taiwan and Hong Kong write traditional characters
+        return (language == 1028 || language == 3076 || language == 5124) ? 950 : 936;
+    default:
+        return 1252;
+    }
+}
+
 } // namespace loc
 
 namespace loc {

@@ -11,6 +11,10 @@ QString nativeLanguageName(quint16 language);
 QString languageAbbreviation(quint16 language);
 // The identifier whose abbreviation is abbr (any letter case), 0 when none.
 quint16 languageFromAbbreviation(const QString &abbr);
+// The Windows ANSI code page of a language's 8-bit texts (1250 Central
+// European for Hungarian); 1252 (Western) for English, 0 and any language
+// not listed.
+int ansiCodePage(quint16 language);
 
 } // namespace loc
 

@@ -160,8 +160,13 @@ std::optional<EventMessage> DecodeEventMessage(const QString &data, EventMessage
         const std::optional<int> value = decimalField(text);
         if (!value) {
             if (error) {
+                // Named with its account and data, so the operator can tell
+                // which panel sent it.
                 error->field = f.field;
-                error->text = loc::text("'%1' is not a valid integer value").arg(text);
+                error->text = loc::format(
+                    loc::text("An event of account %s cannot be read: %s\r\nReceived data: %s"),
+                    {message.account, loc::text("'%1' is not a valid integer value").arg(text),
+                     data.left(255)});
             }
             return std::nullopt;
         }

@@ -41,7 +41,9 @@ enum class EventMessageField
 struct EventMessageError
 {
     EventMessageField field = EventMessageField::Code;
-    QString text; // the conversion error to show, e.g. "'1X0' is not a valid integer value"
+    // What to show: the account, the conversion error ("'1X0' is not a valid
+    // integer value") and the received data.
+    QString text;
 };
 
 // Decodes the event message. Fields are taken by position; a short message

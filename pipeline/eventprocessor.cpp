@@ -474,6 +474,36 @@ std::optional<store::AccountChange> signalChangeOf(int code)
 
 } // namespace
 
+namespace {
+
+// A panel reporting under a number the station has not entered (a new site,
+// a mistyped number) still raises an alarm: it is put in front of the
+// operator as High, with no account to update and nobody to mail.
+store::PendingRow unregisteredAlarm(const store::CommsRow &row, const EventMessage &message,
+                                    int eventType)
+{
+    const QString areaText = message.group == 0
+                                 ? loc::text("System")
+                                 : loc::format(loc::text("Area %.2d"), {message.group});
+    store::PendingRow p;
+    p.at = row.at;
+    p.accNo = message.account;
+    p.eventType = eventType;
+    p.eventCode = message.code;
+    p.eventDesc = loc::format(
+        loc::text("Account %s not registered - %s"),
+        {message.account,
+         BuildEventDescription(message.code, eventType, message.number, areaText, QString())});
+    p.eventText = loc::text("Unregistered account");
+    p.eventId = message.number;
+    p.eventGroup = areaText;
+    p.priority = 2; // High
+    p.action = 2;   // Prompt
+    return p;
+}
+
+} // namespace
+
 void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
 {
     store::EventStore &events = m_dm.events();
@@ -493,8 +523,14 @@ void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
     const int eventType = EventTypeOf(message->qualifier, code);
 
     const std::optional<store::AccountRow> acc = events.account(account);
-    if (!acc)
-        return; // not a registered account: only the Comms row remains
+    if (!acc) {
+        const store::PendingRow p = unregisteredAlarm(row, *message, eventType);
+        effects.pendingRow = events.insertPending(p).rowid;
+        effects.pendingPriority = p.priority;
+        effects.prompt = true;
+        effects.soundPriority = p.priority;
+        return;
+    }
 
     // The account's rule for the code; without one the event is logged, never mailed.
     const std::optional<store::RuleRow> found = events.rule(account, code);

@@ -23,10 +23,10 @@ constexpr double kMmPerInch = 25.4;
 
 QFont reportFont(const TextStyle &style)
 {
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("Arimo"), QStringLiteral("Helvetica"),
-                   QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    // One named font, installed with the program (fonts-liberation2) and
+    // metric-compatible with Arial, so a page lays out the same on every
+    // station whatever other sans-serif fonts it has.
+    QFont f(QString::fromLatin1(kReportFontFamily));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(style.pointSize);
     f.setBold(style.bold);

@@ -34,6 +34,7 @@ struct PrintContext
 using TextFn = std::function<QString(const PrintContext &)>;
 
 // The sans-serif font reports are set in.
+inline constexpr const char *kReportFontFamily = "Liberation Sans";
 QFont reportFont(const TextStyle &style);
 
 // One horizontal strip of a report. Positions and sizes are in millimetres,

@@ -31,6 +31,8 @@ class DatasetGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // The grid row showing the row being edited or inserted, -1 when none.
+    int editRow() const;
     enum class Refresh {
         Reset,       // start again from the first batch
         KeepFetched, // keep the rows already handed out (the scroll position survives)
@@ -101,7 +103,6 @@ private:
     void currentMoved();
     void resolveFields();
     int datasetRows() const;
-    int editRow() const;
 
     Dataset &m_dataset;
     Table *m_table; // the dataset as a table cursor, nullptr for a statement

@@ -1,5 +1,6 @@
 #include "store/recordrules.h"
 
+#include "localization/format.h"
 #include "localization/texts.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -130,6 +131,7 @@ RecordRules::RecordRules(TDMod &dm) : m_dm(dm)
     chain(accounts.beforePost, [this](Table &t) { tbAccountsBeforePost(t); });
     chain(accounts.afterPost, [this](Table &t) { tbAccountsAfterPost(t); });
     chain(accounts.beforeDelete, [this](Table &t) { tbAccountsBeforeDelete(t); });
+    chain(accounts.deleteDependents, [this](Table &t) { deleteAccountRows(t); });
     chain(accounts.afterDelete, [this](Table &t) { tbAccountsAfterDelete(t); });
     accounts.onPostError = [this](Table &t, const EStoreError &e) {
         return tbAccountsPostError(t, e);
@@ -140,6 +142,9 @@ RecordRules::RecordRules(TDMod &dm) : m_dm(dm)
     chain(dm.tbAreas->afterInsert, [this](Table &t) { enforceRowLimit(t, &PanelModel::areas); });
 
     chain(dm.tbOperators->beforeDelete, [this](Table &t) { tbOperatorsBeforeDelete(t); });
+    dm.tbOperators->onPostError = [this](Table &t, const EStoreError &e) {
+        return tbOperatorsPostError(t, e);
+    };
 
     Table &pending = *dm.tbPending;
     chain(pending.beforeInsert, [this](Table &t) { tbPendingBeforeInsert(t); });
@@ -241,14 +246,18 @@ void RecordRules::tbAccountsBeforeDelete(Table &t)
         throw EEngineError(QStringLiteral("Record locked by another user."), 6);
     db.unlockRow(t.def().name, rowid, &t);
 
-    const QString accountNo = t.field(QStringLiteral("AccountNo")).asString();
-    const QList<Table *> details{m_dm.tbZones, m_dm.tbUsers, m_dm.tbAreas, m_dm.tbActions};
-    for (Table *detail : details)
+    for (Table *detail : {m_dm.tbZones, m_dm.tbUsers, m_dm.tbAreas, m_dm.tbActions})
         detail->cancel();
     m_dm.tbHistory->cancel();
+}
 
-    WriteScope scope(db);
-    db.ensureWriteLock();
+// Runs inside the account row's own delete, so the account never remains
+// without its zones and rules, nor they without it.
+void RecordRules::deleteAccountRows(Table &t)
+{
+    Database &db = m_dm.database();
+    const QString accountNo = t.field(QStringLiteral("AccountNo")).asString();
+    const QList<Table *> details{m_dm.tbZones, m_dm.tbUsers, m_dm.tbAreas, m_dm.tbActions};
     for (Table *detail : details) {
         db.exec(
             QStringLiteral("DELETE FROM \"%1\" WHERE \"AccountNo\" = ?").arg(detail->def().name),
@@ -262,7 +271,6 @@ void RecordRules::tbAccountsBeforeDelete(Table &t)
             refreshIfBrowsing(detail);
         refreshIfBrowsing(m_dm.tbHistory);
     });
-    scope.commit();
 }
 
 void RecordRules::tbAccountsAfterDelete(Table &)
@@ -270,10 +278,24 @@ void RecordRules::tbAccountsAfterDelete(Table &)
     m_dm.FlushAll();
 }
 
-Table::PostErrorAction RecordRules::tbAccountsPostError(Table &, const EStoreError &)
+Table::PostErrorAction RecordRules::tbAccountsPostError(Table &t, const EStoreError &e)
 {
+    // Only a number another account has is the operator's to mend; any
+    // other failure (a store held by another program, a full disk) is told
+    // in the store's own words. Either way the row stays as typed.
+    bool taken = false;
+    try {
+        QSqlQuery q = m_dm.database().exec(
+            QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND rowid <> ?"),
+            {t.field(QStringLiteral("AccountNo")).asString(),
+             t.state() == Dataset::State::Insert ? qint64(-1) : t.currentRowId()});
+        taken = q.next() && q.value(0).toInt() > 0;
+    } catch (const EStoreError &) {
+    }
     core::messages().error(
-        loc::text("Customer account already exists. Please use a different \r\naccount number."));
+        taken ? loc::text(
+                    "Customer account already exists. Please use a different \r\naccount number.")
+              : e.message());
     return Table::PostErrorAction::Abort;
 }
 
@@ -295,6 +317,27 @@ void RecordRules::tbOperatorsBeforeDelete(Table &t)
         core::messages().error(loc::text("The Master user CANNOT be deleted!"));
         throw EAbort();
     }
+}
+
+Table::PostErrorAction RecordRules::tbOperatorsPostError(Table &t, const EStoreError &e)
+{
+    // A name another operator has is said in the operator's language and
+    // words; any other failure in the store's. The row stays as typed.
+    const QString name = t.field(QStringLiteral("UserName")).asString();
+    bool taken = false;
+    try {
+        QSqlQuery q = m_dm.database().exec(
+            QStringLiteral("SELECT COUNT(*) FROM Operators WHERE UserName = ? AND rowid <> ?"),
+            {name, t.state() == Dataset::State::Insert ? qint64(-1) : t.currentRowId()});
+        taken = q.next() && q.value(0).toInt() > 0;
+    } catch (const EStoreError &) {
+    }
+    core::messages().error(
+        taken ? loc::format(loc::text("An operator named %s exists already. Please choose "
+                                      "another name."),
+                            {name})
+              : e.message());
+    return Table::PostErrorAction::Abort;
 }
 
 void RecordRules::tbPendingBeforeInsert(Table &t)

@@ -83,10 +83,12 @@ private:
     void tbAccountsBeforePost(Table &t);
     void tbAccountsAfterPost(Table &t);
     void tbAccountsBeforeDelete(Table &t);
+    void deleteAccountRows(Table &t);
     void tbAccountsAfterDelete(Table &t);
     Table::PostErrorAction tbAccountsPostError(Table &t, const EStoreError &e);
     void enforceRowLimit(Table &t, int PanelModel::*limit);
     void tbOperatorsBeforeDelete(Table &t);
+    Table::PostErrorAction tbOperatorsPostError(Table &t, const EStoreError &e);
     void tbPendingBeforeInsert(Table &t);
     void tbPendingBeforePost(Table &t);
     void tbPendingAfterPost(Table &t);

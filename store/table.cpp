@@ -749,8 +749,12 @@ void Table::remove()
         throw EEngineError(QStringLiteral("Record locked by another user."), 6);
     m_db.unlockRow(m_def->name, rowid, this);
     {
+        // The row and what goes with it (an account's details) in one unit
+        // of work: all of it, or on any failure none.
         WriteScope scope(m_db);
         m_db.ensureWriteLock();
+        if (deleteDependents)
+            deleteDependents(*this);
         m_db.run(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(m_def->name), {rowid});
         scope.commit();
     }

@@ -98,6 +98,9 @@ public:
     bool isPosting() const { return m_posting; }
 
     Hook beforeInsert, afterInsert, beforePost, afterPost, beforeDelete, afterDelete;
+    // Deletes what goes with the row, in the row's own unit of work; runs
+    // after beforeDelete (which may ask or refuse) and must not wait.
+    Hook deleteDependents;
     PostErrorHook onPostError;
 
 protected:

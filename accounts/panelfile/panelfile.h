@@ -29,6 +29,9 @@ struct PanelFileRequest
     int zoneCount = 0;
     int areaCount = 0;
     int userCount = 0;
+    // The station's 8-bit character set the texts are written in (a Windows
+    // code page, see codepages.h).
+    int codePage = 1252;
     // Asks the operator for the file password; false when cancelled.
     std::function<bool(QString &password)> askPassword;
 };
@@ -52,9 +55,6 @@ PanelFileResult readPanelFile(QByteArrayView cvd, QByteArrayView cif,
 
 // The image size a panel model and firmware version expect; 0 for an unknown model.
 qint64 panelImageSize(int panelType, int version);
-
-// Turns 8-bit panel text into characters (the Western Windows code page).
-QString panelText(QByteArrayView bytes);
 
 // The messages of the import, in the current language.
 namespace panelmessages {

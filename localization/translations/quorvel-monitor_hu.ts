@@ -1619,6 +1619,14 @@ Monitor</translation>
     </context>
     <context>
         <name>eventcatalogue</name>
+        <message id="C571">
+            <source>An event of account %s cannot be read: %s&#13;
+Received data: %s</source>
+            <comment>AnEventOfAccountCannotBeReadReceivedData</comment>
+            <translation>A(z) %s ügyfél egyik eseménye nem olvasható: %s&#13;
+Fogadott adat: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C139">
             <source>'%1' is not a valid integer value</source>
             <comment>IsNotAValidIntegerValue</comment>
@@ -1736,12 +1744,6 @@ Monitor</translation>
             <translation>Beérkezett riasztási események várakoznak: az adatbázisba nem lehet írni (%1). Feldolgozásuk azonnal megtörténik, amint ismét lesz hely.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C157">
-            <source>No Action for this Event</source>
-            <comment>NoActionForThisEvent</comment>
-            <translation>Ehhez az eseményhez nincs teendő</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
         <message id="C158">
             <source>System</source>
             <comment>System</comment>
@@ -1752,6 +1754,24 @@ Monitor</translation>
             <source>Area %.2d</source>
             <comment>Area</comment>
             <translation>%.2d. partíció</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C568">
+            <source>Account %s not registered - %s</source>
+            <comment>AccountNotRegistered</comment>
+            <translation>A(z) %s ügyfélszám nincs nyilvántartva - %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C569">
+            <source>Unregistered account</source>
+            <comment>UnregisteredAccount</comment>
+            <translation>Nem nyilvántartott ügyfél</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C157">
+            <source>No Action for this Event</source>
+            <comment>NoActionForThisEvent</comment>
+            <translation>Ehhez az eseményhez nincs teendő</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C160">
@@ -2442,6 +2462,22 @@ Egyetlen szöveg sem lett importálva.</translation>
             <translation>Adja meg a jelszót:</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C570">
+            <source>This import changes texts of account %s.&#13;
+&#13;
+Texts changed: %d&#13;
+Of them, texts that become empty: %d&#13;
+&#13;
+Go on with the import?</source>
+            <comment>ThisImportChangesTextsOfAccountTextsChan</comment>
+            <translation>Ez az importálás a(z) %s ügyfél szövegeit módosítja.&#13;
+&#13;
+Módosuló szövegek: %d&#13;
+Ezek közül üressé váló szövegek: %d&#13;
+&#13;
+Folytatja az importálást?</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
     </context>
     <context>
         <name>pendingpanel</name>
@@ -2646,6 +2682,12 @@ account number.</source>
             <source>The Master user CANNOT be deleted!</source>
             <comment>TheMasterUserCANNOTBeDeleted</comment>
             <translation>A fő felhasználó NEM törölhető!</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C572">
+            <source>An operator named %s exists already. Please choose another name.</source>
+            <comment>AnOperatorNamedExistsAlreadyPleaseChoose</comment>
+            <translation>Már van %s nevű operátor. Kérjük, válasszon másik nevet.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>

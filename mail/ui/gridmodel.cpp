@@ -84,4 +84,11 @@ DatasetGridModel::DatasetGridModel(store::Dataset &dataset, const QList<GridColu
     setRefresh(Refresh::Append);
 }
 
+QVariant DatasetGridModel::roleData(int position, int column, int role) const
+{
+    if (role == Qt::ToolTipRole)
+        return cellText(column, fieldOf(column), rowValues(position));
+    return store::DatasetGridModel::roleData(position, column, role);
+}
+
 } // namespace mail::ui

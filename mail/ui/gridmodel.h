@@ -48,6 +48,10 @@ public:
 
     const QList<GridColumn> &columns() const { return m_columns; }
 
+protected:
+    // A cell's whole text in its tool tip, however narrow its column.
+    QVariant roleData(int position, int column, int role) const override;
+
 private:
     QList<GridColumn> m_columns;
 };

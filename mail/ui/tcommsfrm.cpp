@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QStyle>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -42,7 +44,6 @@ TCommsFrm *TCommsFrm::showViewer(store::TDMod &dm, const QString &dateTimeFormat
         // Opened over the middle of the main window, never over its menu bar
         // in the corner of the screen.
         if (parent) {
-            s_instance->adjustSize();
             const QWidget *main = parent->window();
             QPoint at = main->geometry().center() - s_instance->rect().center();
             at.setY(std::max(at.y(), main->geometry().top()));
@@ -91,7 +92,15 @@ TCommsFrm::TCommsFrm(store::TDMod &dm, const QString &dateTimeFormat, QWidget *p
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGrid1);
-    resize(700, 400);
+    // Wide enough for every column beside the scroll bar, within the screen.
+    int width = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->sizeHint().width() +
+                DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (int i = 0; i < commsColumns().size(); ++i)
+        width += DBGrid1->columnWidth(i);
+    QSize size(width, 400);
+    if (const QScreen *screen = parent ? parent->screen() : this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(20, 60));
+    resize(size);
     retranslateUi();
 }
 

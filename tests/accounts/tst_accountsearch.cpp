@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -98,7 +99,7 @@ void TestAccountSearch::opensOnEveryAccount()
     TfrmAccountSearch dlg(*s->qryCusAccount);
     dlg.show();
     QCOMPARE(dlg.windowTitle(), u"Account Search"_s);
-    QCOMPARE(dlg.size(), QSize(803, 433));
+    QCOMPARE(dlg.size(), QSize(780, 433));
     QCOMPARE(dlg.cbSearchField->currentText(), u"Account No"_s);
     QCOMPARE(shown(dlg), (QStringList{u"0120"_s, u"1234"_s, u"A12F"_s, u"B000"_s, u"C999"_s}));
     QCOMPARE(dlg.DBGrid1->currentIndex().row(), 0);
@@ -114,6 +115,13 @@ void TestAccountSearch::opensOnEveryAccount()
     QCOMPARE(dlg.model()->index(0, 7).data().toString(), u"Sterna 640"_s);
     QCOMPARE(dlg.model()->index(0, 1).data(Qt::ToolTipRole).toString(), u"Smith Bakery"_s);
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // Telephone and fax numbers are not cut; the last column takes the rest.
+    for (int c : {4, 5}) {
+        QVERIFY2(dlg.DBGrid1->fontMetrics().horizontalAdvance(u"01632 960123"_s) + 8 <=
+                     dlg.DBGrid1->columnWidth(c),
+                 qPrintable(QString::number(dlg.DBGrid1->columnWidth(c))));
+    }
+    QVERIFY(dlg.DBGrid1->horizontalHeader()->stretchLastSection());
     screenshot(&dlg, "accountsearch.png");
 }
 

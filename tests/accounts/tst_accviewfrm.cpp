@@ -11,8 +11,12 @@
 #include "support/tempstore.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -84,6 +89,29 @@ public:
     Mode mode() { return dm().tbAccounts->state(); }
 };
 
+// Every widget of the window shown whole inside it (what a scroll area
+// holds may scroll), and every caption and button at least as wide as its text.
+QStringList cutOff(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->size().isEmpty())
+            continue;
+        bool scrolled = false;
+        for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<QAbstractScrollArea *>(p);
+        if (scrolled)
+            continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!window->rect().contains(r))
+            out << w->objectName() + u" outside"_s;
+        if ((qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)) &&
+            w->width() < w->minimumSizeHint().width())
+            out << w->objectName() + u" narrower than its text"_s;
+    }
+    return out;
+}
+
 bool looksEditable(QWidget *w)
 {
     return w->palette().color(QPalette::Base) ==
@@ -122,16 +150,23 @@ private slots:
     void rights();
     void addOnlyOperatorCreatesAnAccount();
     void insertFlow();
+    void recordButtonsFollowTheMode();
+    void timesAreTypedAndCanBeUnset_data();
+    void timesAreTypedAndCanBeUnset();
+    void typingWithNoAccountStartsNothing_data();
+    void typingWithNoAccountStartsNothing();
     void refusedNumbers_data();
     void refusedNumbers();
     void eventHandling();
     void specialInstructions();
+    void instructionKeptWhenSaveFails();
     void detailGridsEditWithinLimitsAndSaveOnMove();
     void closingWithUnsavedChanges_data();
     void closingWithUnsavedChanges();
     void postKeepsProcessorFields();
     void searchMovesToTheChosenAccount();
     void printAndImportAreHandedOn();
+    void fieldsHaveNamesForScreenReaders();
 
 private:
     RecordingMessages m_messages;
@@ -168,10 +203,22 @@ void TestAccViewFrm::layoutAndHeadings()
     QCOMPARE(f.zonesModel()->rowCount(), 24);
     QCOMPARE(f.eventsModel()->rowCount(), 66);
 
-    // Every tab once, with the account labels on its heading.
+    // Within an 800 x 600 screen, frame included, with a name as long as
+    // the field holds: every tab once, the account labels on its heading.
+    QVERIFY2(f.width() <= 790 && f.height() <= 560,
+             qPrintable(u"%1 x %2"_s.arg(f.width()).arg(f.height())));
+    const QString longName(50, u'W');
+    s->tbAccounts->edit();
+    s->tbAccounts->field(u"Name"_s).setValue(longName);
+    s->tbAccounts->post();
+    QCOMPARE(f.lbName->toolTip(), u"Name: "_s + longName);
     for (int i = 0; i < 9; ++i) {
         f.PageControl1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
         QVERIFY(f.PageControl1->currentWidget()->isAncestorOf(f.lbAccountNo));
+        QVERIFY2(f.width() <= 790 && f.height() <= 560,
+                 qPrintable(u"%1 x %2"_s.arg(f.width()).arg(f.height())));
+        QCOMPARE(cutOff(&f), QStringList());
         screenshot(&f, u"accviewfrm-%1.png"_s.arg(i));
     }
 }
@@ -202,9 +249,29 @@ void TestAccViewFrm::rights()
     Fixture s;
     s.setRights(rights);
     TAccViewFrm f(s.dm());
+    // Pages that cannot be changed can still be read and scrolled.
     for (int t : {TAccViewFrm::tsCustomer, TAccViewFrm::tsNotes, TAccViewFrm::tsSpecial,
                   TAccViewFrm::tsKeyHolders})
-        QCOMPARE(f.pages[size_t(t)]->isEnabled(), accountPages);
+        QVERIFY(f.pages[size_t(t)]->isEnabled());
+    QCOMPARE(f.edName->isReadOnly(), !accountPages);
+    QCOMPARE(f.moNotes->isReadOnly(), !accountPages);
+    QCOMPARE(f.findChild<QLineEdit *>(u"edKH6Email"_s)->isReadOnly(), !accountPages);
+    QCOMPARE(f.findChild<QCheckBox *>(u"cbKH6UseEmail"_s)->isEnabled(), accountPages);
+    QCOMPARE(f.edInstruction->isEnabled(), accountPages);
+    QVERIFY(f.lbSpecialInstructions->isEnabled());
+    f.show();
+    f.PageControl1->setCurrentIndex(TAccViewFrm::tsKeyHolders);
+    auto *scroll = f.pages[TAccViewFrm::tsKeyHolders]->findChild<QAbstractScrollArea *>();
+    if (!scroll)
+        scroll = qobject_cast<QAbstractScrollArea *>(f.pages[TAccViewFrm::tsKeyHolders]);
+    QVERIFY(scroll);
+    QVERIFY(scroll->isEnabled() && scroll->verticalScrollBar()->isEnabled());
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // Typing into a read-only field changes nothing.
+    QTest::keyClicks(f.edName, u"x"_s);
+    QCOMPARE(s.mode() == Mode::Edit, accountPages);
+    if (accountPages)
+        f.nav[TAccViewFrm::nbCancel]->click();
     QCOMPARE(looksEditable(f.edName), accountPages);
     QCOMPARE(looksEditable(f.moNotes), accountPages);
     QCOMPARE(looksEditable(f.cbNoSigTime), accountPages);
@@ -246,23 +313,24 @@ void TestAccViewFrm::addOnlyOperatorCreatesAnAccount()
     f.show();
     f.nav[TAccViewFrm::nbInsert]->click();
     // While inserting, the account pages can be filled in.
-    for (int t : {TAccViewFrm::tsCustomer, TAccViewFrm::tsNotes, TAccViewFrm::tsKeyHolders})
-        QVERIFY(f.pages[size_t(t)]->isEnabled());
+    QVERIFY(!f.edName->isReadOnly());
+    QVERIFY(!f.moNotes->isReadOnly());
+    QVERIFY(!f.findChild<QLineEdit *>(u"edKH1Name"_s)->isReadOnly());
     QVERIFY(looksEditable(f.edName));
     QTest::keyClicks(f.edAccountNo, u"0777"_s);
     typeInto(f.edName, u"New Site"_s);
     f.moNotes->setPlainText(u"gate code 1234"_s);
     auto *kh = f.findChild<QLineEdit *>(u"edKH1Name"_s);
     typeInto(kh, u"Ann"_s);
-    f.findChild<QTimeEdit *>(u"edMonOpenTime"_s)->setTime(QTime(8, 30));
+    typeInto(f.findChild<QLineEdit *>(u"edMonOpenTime"_s), u"8:30"_s);
     f.nav[TAccViewFrm::nbPost]->click();
     QCOMPARE(s.mode(), Mode::Browse);
     QCOMPARE(s.stored(u"SELECT Name || '/' || Notes || '/' || KH1Name || '/' || MonOpenTime "
                       "FROM Accounts WHERE AccountNo = '0777'"_s).toString(),
              u"New Site/gate code 1234/Ann/08:30:00"_s);
     // After saving only the exceptions can still be changed.
-    QVERIFY(!f.pages[TAccViewFrm::tsCustomer]->isEnabled());
-    QVERIFY(!f.pages[TAccViewFrm::tsKeyHolders]->isEnabled());
+    QVERIFY(f.edName->isReadOnly());
+    QVERIFY(kh->isReadOnly());
     QVERIFY(f.pages[TAccViewFrm::tsExceptions]->isEnabled());
     auto *except = f.findChild<QCheckBox *>(u"cbMonOpenExcept"_s);
     QVERIFY(except->isEnabled());
@@ -317,6 +385,151 @@ void TestAccViewFrm::insertFlow()
     QCOMPARE(f.grdUsers->model()->rowCount(), 16);
     QCOMPARE(f.eventsModel()->rowCount(), 66);
     QVERIFY(m_messages.errors.isEmpty());
+}
+
+void TestAccViewFrm::recordButtonsFollowTheMode()
+{
+    auto enabled = [](TAccViewFrm &f) {
+        QString out;
+        for (QToolButton *b : f.nav)
+            out += b->isEnabled() ? u'1' : u'0';
+        return out;
+    };
+    // Buttons: |< < > >| + - Edit Save Cancel.
+    Fixture s;
+    TAccViewFrm f(s.dm());
+    f.show();
+    QCOMPARE(enabled(f), u"001111100"_s); // browsing the first of two
+    f.nav[TAccViewFrm::nbNext]->click();
+    QCOMPARE(enabled(f), u"110011100"_s);
+    f.nav[TAccViewFrm::nbEdit]->click();
+    QCOMPARE(s.mode(), Mode::Edit);
+    QCOMPARE(enabled(f), u"110000011"_s);
+    f.nav[TAccViewFrm::nbCancel]->click();
+    f.nav[TAccViewFrm::nbInsert]->click();
+    QCOMPARE(enabled(f), u"000000011"_s);
+    f.nav[TAccViewFrm::nbCancel]->click();
+    QCOMPARE(enabled(f), u"110011100"_s);
+
+    // No account at all: nothing to delete or edit, and no engine message.
+    TempStore empty;
+    empty->currentOperator.DeleteRecords = empty->currentOperator.AddRecords = true;
+    TAccViewFrm g(empty.dm());
+    g.show();
+    QCOMPARE(enabled(g), u"000010000"_s);
+    QVERIFY(g.nav[TAccViewFrm::nbDelete]->isVisible());
+    g.DBNavigatorClick(TAccViewFrm::nbDelete);
+    QVERIFY(m_messages.errors.isEmpty());
+    QVERIFY(m_messages.questions.isEmpty());
+}
+
+void TestAccViewFrm::timesAreTypedAndCanBeUnset_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // null: no time
+    QTest::addColumn<QString>("shown");   // once the field is left
+    QTest::newRow("hours alone") << u"8"_s << QVariant(u"08:00:00"_s) << u"08:00"_s;
+    QTest::newRow("0 then 8") << u"08"_s << QVariant(u"08:00:00"_s) << u"08:00"_s;
+    QTest::newRow("four digits") << u"0830"_s << QVariant(u"08:30:00"_s) << u"08:30"_s;
+    QTest::newRow("three digits") << u"830"_s << QVariant(u"08:30:00"_s) << u"08:30"_s;
+    QTest::newRow("with a colon") << u"23:05"_s << QVariant(u"23:05:00"_s) << u"23:05"_s;
+    QTest::newRow("with a full stop") << u"7.45"_s << QVariant(u"07:45:00"_s) << u"07:45"_s;
+    QTest::newRow("23 at once") << u"23"_s << QVariant(u"23:00:00"_s) << u"23:00"_s;
+    QTest::newRow("midnight is a time") << u"00:00"_s << QVariant(u"00:00:00"_s) << u"00:00"_s;
+    QTest::newRow("emptied: no time") << u""_s << QVariant() << u""_s;
+    QTest::newRow("no time of day: kept") << u"25"_s << QVariant(u"17:30:00"_s) << u"17:30"_s;
+}
+
+void TestAccViewFrm::timesAreTypedAndCanBeUnset()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    Fixture s;
+    s->database().exec(u"UPDATE Accounts SET MonCloseTime = '17:30:00', TueCloseTime = NULL"_s);
+    s->tbAccounts->refresh();
+    TAccViewFrm f(s.dm());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.PageControl1->setCurrentIndex(TAccViewFrm::tsExceptions);
+    // A time never set shows as nothing.
+    QCOMPARE(f.findChild<QLineEdit *>(u"edTueCloseTime"_s)->text(), QString());
+    auto *time = f.findChild<QLineEdit *>(u"edMonCloseTime"_s);
+    QCOMPARE(time->text(), u"17:30"_s);
+    typeInto(time, typed);
+    f.findChild<QLineEdit *>(u"edTueCloseTime"_s)->setFocus();
+    QCOMPARE(time->text(), shown);
+    f.nav[TAccViewFrm::nbPost]->click();
+    QCOMPARE(s.mode(), Mode::Browse);
+    const QVariant value = s.stored(u"SELECT MonCloseTime FROM Accounts WHERE AccountNo = '0120'"_s);
+    QCOMPARE(value.isNull(), stored.isNull());
+    if (!stored.isNull())
+        QCOMPARE(value.toString(), stored.toString());
+    QVERIFY(m_messages.errors.isEmpty());
+}
+
+void TestAccViewFrm::typingWithNoAccountStartsNothing_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::newRow("no rights") << u""_s;
+    QTest::newRow("every right") << u"EADP"_s;
+}
+
+void TestAccViewFrm::typingWithNoAccountStartsNothing()
+{
+    QFETCH(QString, rights);
+    TempStore s;
+    s.dm().setDefaultActionsSource(pipeline::CatalogueDefaultActions);
+    store::CurrentOperator &op = s->currentOperator;
+    op.name = u"Smith"_s;
+    op.EditRecords = op.AddRecords = op.DeleteRecords = op.PrintReports = !rights.isEmpty();
+    TAccViewFrm f(s.dm());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(s->tbAccounts->recordCount(), 0);
+
+    // Exceptions is open to every operator: a time, a tick, a period.
+    f.PageControl1->setCurrentIndex(TAccViewFrm::tsExceptions);
+    auto *time = f.findChild<QLineEdit *>(u"edMonOpenTime"_s);
+    time->setFocus();
+    QTest::keyClicks(time, u"08"_s);
+    QCOMPARE(QApplication::focusWidget(), time);
+    f.findChild<QCheckBox *>(u"cbMonOpenExcept"_s)->click();
+    emit f.cbNoSigTime->activated(3);
+    // "Edit" on nothing would insert as well.
+    f.nav[TAccViewFrm::nbEdit]->click();
+    if (!rights.isEmpty()) {
+        f.PageControl1->setCurrentIndex(TAccViewFrm::tsCustomer);
+        f.edName->setFocus();
+        QTest::keyClicks(f.edName, u"Typed with no account"_s);
+        QCOMPARE(QApplication::focusWidget(), f.edName);
+        QVERIFY(f.edAccountNo->text().isEmpty());
+        f.PageControl1->setCurrentIndex(TAccViewFrm::tsNotes);
+        QTest::keyClicks(f.moNotes, u"note"_s);
+    }
+    QCOMPARE(s->tbAccounts->state(), Mode::Browse);
+    QCOMPARE(f.lbMode->text(), u"Browse"_s);
+    f.nav[TAccViewFrm::nbPost]->click();
+    QSqlQuery q = s->database().exec(u"SELECT COUNT(*) FROM Accounts"_s);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QVERIFY(m_messages.errors.isEmpty());
+
+    if (rights.isEmpty())
+        return;
+    // "+" alone starts an account, and typing then stays where it is typed.
+    f.nav[TAccViewFrm::nbInsert]->click();
+    QCOMPARE(s->tbAccounts->state(), Mode::Insert);
+    QCOMPARE(QApplication::focusWidget(), f.edAccountNo);
+    QTest::keyClicks(f.edAccountNo, u"0777"_s);
+    f.edName->setFocus();
+    QTest::keyClicks(f.edName, u"New Site"_s);
+    QCOMPARE(QApplication::focusWidget(), f.edName);
+    QCOMPARE(f.edName->text(), u"New Site"_s);
+    QCOMPARE(f.edAccountNo->text(), u"0777"_s);
+    f.nav[TAccViewFrm::nbPost]->click();
+    QCOMPARE(s->tbAccounts->state(), Mode::Browse);
+    QCOMPARE(s->tbAccounts->recordCount(), 1);
 }
 
 void TestAccViewFrm::refusedNumbers_data()
@@ -465,6 +678,38 @@ void TestAccViewFrm::specialInstructions()
     QVERIFY(!f.btnDelete->isEnabled());
 }
 
+void TestAccViewFrm::instructionKeptWhenSaveFails()
+{
+    Fixture s;
+    TAccViewFrm f(s.dm());
+    f.show();
+    f.PageControl1->setCurrentIndex(TAccViewFrm::tsSpecial);
+    QTest::keyClicks(f.edInstruction, u"First line"_s);
+    f.btnAdd->click();
+    {
+        // Another program holds the store: the save fails and says so.
+        ForeignWriteLock lock(s->storePath());
+        QVERIFY(lock.isHeld());
+        QTest::keyClicks(f.edInstruction, u"Alarm company to call back"_s);
+        f.btnAdd->click();
+        QCOMPARE(m_messages.errors.size(), 1);
+        QCOMPARE(f.edInstruction->text(), u"Alarm company to call back"_s);
+        QVERIFY(f.btnAdd->isEnabled());
+    }
+    // Once the store is free the same line is added, once, after the first.
+    f.btnAdd->click();
+    QVERIFY(f.edInstruction->text().isEmpty());
+    QCOMPARE(s.mode(), Mode::Browse);
+    const QStringList stored =
+        s.stored(u"SELECT SpecialNotes FROM Accounts WHERE AccountNo = '0120'"_s)
+            .toString()
+            .split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(stored.size(), 2);
+    QVERIFY(stored[0].contains(u" - First line - "_s));
+    QVERIFY(stored[1].contains(u" - Alarm company to call back - "_s));
+    QCOMPARE(f.lbSpecialInstructions->count(), 2);
+}
+
 void TestAccViewFrm::detailGridsEditWithinLimitsAndSaveOnMove()
 {
     Fixture s;
@@ -611,6 +856,52 @@ void TestAccViewFrm::printAndImportAreHandedOn()
     QCOMPARE(import.at(0).first().toInt(), int(TAccViewFrm::ImportZones));
     QCOMPARE(import.at(1).first().toInt(), int(TAccViewFrm::ImportAreas));
     QCOMPARE(import.at(2).first().toInt(), int(TAccViewFrm::ImportUsers));
+}
+
+
+void TestAccViewFrm::fieldsHaveNamesForScreenReaders()
+{
+    Fixture s;
+    TAccViewFrm f(s.dm());
+    f.show();
+    auto nameOf = [](QWidget *w) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    // Every field of the account pages says what it is.
+    QStringList unnamed;
+    for (int t : {TAccViewFrm::tsCustomer, TAccViewFrm::tsNotes, TAccViewFrm::tsSpecial,
+                  TAccViewFrm::tsKeyHolders, TAccViewFrm::tsExceptions}) {
+        QWidget *page = f.pages[size_t(t)];
+        QList<QWidget *> fields;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                qobject_cast<QComboBox *>(w) || qobject_cast<QDateTimeEdit *>(w) ||
+                qobject_cast<QCheckBox *>(w) || qobject_cast<QListWidget *>(w))
+                fields << w;
+        }
+        for (QWidget *w : std::as_const(fields)) {
+            // A spin box's own line edit is named with the spin box.
+            if (qobject_cast<QLineEdit *>(w) && qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+                continue;
+            if (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            if (nameOf(w).trimmed().isEmpty())
+                unnamed << w->objectName();
+        }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u' ')));
+    QCOMPARE(nameOf(f.edAccountNo), u"Account No:"_s);
+    QCOMPARE(nameOf(f.findChild<QLineEdit *>(u"edKH3Name"_s)), u"Key Holder 3, Name"_s);
+    QCOMPARE(nameOf(f.findChild<QLineEdit *>(u"edKH6Email"_s)), u"Key Holder 6, Email"_s);
+    QCOMPARE(nameOf(f.findChild<QLineEdit *>(u"edSunCloseTime"_s)), u"Late Closing, Sunday"_s);
+    QCOMPARE(nameOf(f.findChild<QCheckBox *>(u"cbMonOpenExcept"_s)),
+             u"Early Opening, Monday, Generate Exception"_s);
+    QCOMPARE(f.cbNoSigTime->accessibleName(), u"No Communication, Communication Exception"_s);
+    // The record buttons by what they do, not by "|<" or "+".
+    QCOMPARE(nameOf(f.nav[TAccViewFrm::nbFirst]), u"First record"_s);
+    QCOMPARE(nameOf(f.nav[TAccViewFrm::nbInsert]), u"Insert record"_s);
+    QCOMPARE(nameOf(f.nav[TAccViewFrm::nbDelete]), u"Delete record"_s);
 }
 
 QTEST_MAIN(TestAccViewFrm)

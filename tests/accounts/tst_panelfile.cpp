@@ -98,6 +98,15 @@ void TestPanelFile::read_data()
     QTest::newRow("12. is version 12")
         << poked(pair(8, "12."), {{21504, "Loading Bay"}}) << 8 << kCancel << QString() << 12
         << QStringList{u"z0=Loading Bay "_s};
+    // A plain two-digit version is read as the decimal number it shows (the
+    // panel software's 16 x d1 + d2 - 6 holds only for 10. to 19.).
+    s = pair(3, "07.1");
+    s.zones = {"Hall"};
+    QTest::newRow("07.1 is version 7") << s << 3 << kCancel << QString() << 7
+                                       << QStringList{u"z0=Hall"_s};
+    QTest::newRow("20. is version 20")
+        << poked(pair(4, "20."), {{416, "Attic"}}) << 4 << kCancel << QString() << 20
+        << QStringList{u"z0=Attic "_s};
     QTest::newRow("Tavir 24 below version 2")
         << poked(pair(8, "1.9"), {{416, "Porch"}}) << 8 << kCancel << QString() << 1
         << QStringList{u"z0=Porch "_s};
@@ -178,6 +187,13 @@ void TestPanelFile::read_data()
         << s << 0 << kCancel << panelmessages::cifIncomplete() << -1 << QStringList();
     QTest::newRow("unknown panel type")
         << pair(0, "5.0") << 14 << kCancel << dataFileError << -1 << QStringList();
+    // An empty image matches the size 0 of a model outside the list.
+    s = pair(0, "5.0");
+    s.imageSize = 0;
+    QTest::newRow("unknown panel type, empty image")
+        << s << 14 << kCancel << dataFileError << -1 << QStringList();
+    QTest::newRow("negative panel type, empty image")
+        << s << -1 << kCancel << dataFileError << -1 << QStringList();
     QTest::newRow("wrong panel type on the account")
         << pair(2, "5.0") << 0 << kCancel << dataFileError << -1 << QStringList();
 }

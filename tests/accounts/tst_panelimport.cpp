@@ -2,6 +2,7 @@
 // password dialogs answered through the message interface, the rows written
 // as one unit of work, and an imported zone text in a received alarm.
 #include "accounts/panelimport.h"
+#include "localization/langnames.h"
 #include "accounts/taccviewfrm.h"
 #include "accounts/timportoptsfrm.h"
 #include "pipeline/eventcatalogue.h"
@@ -129,12 +130,18 @@ struct Site
         manager.PageControl1->setCurrentIndex(TAccViewFrm::tsZones + what);
         QPushButton *button = manager.btnImport[static_cast<size_t>(what)];
         QVERIFY(button->isEnabled());
+        messages.confirmAnswers = {true};
         button->click();
+        messages.confirmAnswers.clear();
     }
-    // Runs the import as the manager's button does; what: 0 zones, 1 areas, 2 users.
-    bool import(int what, int panelType = 7)
+    // Runs the import as the manager's button does; what: 0 zones, 1 areas,
+    // 2 users. goOn answers the question before texts change.
+    bool import(int what, int panelType = 7, bool goOn = true)
     {
-        return runPanelImport(dm(), kAccount, panelType, what);
+        messages.confirmAnswers = {goOn};
+        const bool done = runPanelImport(dm(), kAccount, panelType, what);
+        messages.confirmAnswers.clear();
+        return done;
     }
 
     TempStore temp;
@@ -206,6 +213,9 @@ private slots:
     void upperCaseNamesImport_data();
     void upperCaseNamesImport();
     void rowsAreFilledByPosition();
+    void changedTextsAreCountedAndConfirmed();
+    void textsInTheStationsCodePage_data();
+    void textsInTheStationsCodePage();
 
 private:
     RecordingSoundPlayer m_sound;
@@ -361,7 +371,7 @@ void TestPanelImport::shiftedFileAsksForThePassword()
     site.messages.inputAnswers << u"Kiosk"_s;
     answerOptions(true);
     QVERIFY(site.import(2, 3));
-    QCOMPARE(site.messages.questions, QStringList{u"Enter Password:"_s});
+    QCOMPARE(site.messages.questions.value(0), u"Enter Password:"_s);
     QCOMPARE(site.text("Users", "UserID", 0), u"Owner"_s);
 
     // A wrong password is refused and leaves the names as they are.
@@ -550,3 +560,105 @@ void TestPanelImport::rowsAreFilledByPosition()
 
 QTEST_MAIN(TestPanelImport)
 #include "tst_panelimport.moc"
+
+void TestPanelImport::changedTextsAreCountedAndConfirmed()
+{
+    Site site;
+    site.messages.fileAnswers << site.write(sterna640());
+    answerOptions(true);
+    QVERIFY(site.import(0));
+    const QString ask = u"This import changes texts of account 1234.\r\n\r\nTexts changed: "
+                        "%1\r\nOf them, texts that become empty: %2\r\n\r\nGo on with the "
+                        "import?"_s;
+    QCOMPARE(site.messages.questions, QStringList{ask.arg(640).arg(0)});
+    const QStringList imported = site.texts();
+
+    // Another model's file of the same image size: most texts read empty.
+    panelfixture::PairSpec other;
+    other.panelType = 7;
+    other.versionText = "8.1";
+    other.zones = {"Zone text 0 ", "Gate"};
+    site.messages.clear();
+    site.messages.fileAnswers << site.write(other, u"other.cvd"_s);
+    answerOptions(true);
+    QVERIFY(!site.import(0, 7, false));
+    // Zone 1 keeps its text; zone 2 changes; 638 become empty (one blank).
+    QCOMPARE(site.messages.questions, QStringList{ask.arg(639).arg(638)});
+    QCOMPARE(site.texts(), imported);
+    QVERIFY(site.messages.errors.isEmpty());
+
+    site.messages.clear();
+    site.messages.fileAnswers << site.files.filePath(u"other.cvd"_s);
+    answerOptions(true);
+    QVERIFY(site.import(0));
+    QCOMPARE(site.text("Zones", "ZoneID", 2), u"Gate "_s);
+    QCOMPARE(site.text("Zones", "ZoneID", 3), u" "_s);
+
+    // The same file again changes nothing, so nothing is asked.
+    site.messages.clear();
+    site.messages.fileAnswers << site.files.filePath(u"other.cvd"_s);
+    answerOptions(true);
+    QVERIFY(site.import(0));
+    QVERIFY(site.messages.questions.isEmpty());
+}
+
+void TestPanelImport::textsInTheStationsCodePage_data()
+{
+    QTest::addColumn<QString>("setting"); // [Accounts] PanelCodePage; empty: none
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
+    // "Kőfal űr" as a Hungarian station's panel software writes it.
+    QTest::newRow("English: Western") << QString() << 9 << 1252 << u"K\u00f5fal \u00fbr"_s;
+    QTest::newRow("no language chosen") << QString() << 0 << 1252 << u"K\u00f5fal \u00fbr"_s;
+    QTest::newRow("Hungarian: Central European")
+        << QString() << 1038 << 1250 << u"K\u0151fal \u0171r"_s;
+    QTest::newRow("setting over the language")
+        << u"1250"_s << 9 << 1250 << u"K\u0151fal \u0171r"_s;
+    QTest::newRow("setting Western on a Hungarian station")
+        << u"1252"_s << 1038 << 1252 << u"K\u00f5fal \u00fbr"_s;
+    QTest::newRow("unknown setting: by language")
+        << u"65001"_s << 1038 << 1250 << u"K\u0151fal \u0171r"_s;
+    QTest::newRow("Russian: Cyrillic") << QString() << 1049 << 1251 << u"K\u0445fal \u044br"_s;
+}
+
+void TestPanelImport::textsInTheStationsCodePage()
+{
+    QFETCH(QString, setting);
+    QFETCH(int, language);
+    QFETCH(int, codePage);
+    QFETCH(QString, text);
+    QTemporaryDir config;
+    const QString ini = config.filePath(u"Quorvel.ini"_s);
+    if (!setting.isEmpty()) {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Accounts]\nPanelCodePage=" + setting.toLatin1() + "\n");
+    }
+    QCOMPARE(panelCodePage(ini, quint16(language)), codePage);
+    QCOMPARE(loc::ansiCodePage(quint16(language)) == 1250, language == 1038);
+
+    // The import itself, on a station whose settings name the code page.
+    Site site(3);
+    panelfixture::PairSpec spec;
+    spec.panelType = 3;
+    spec.versionText = "7.1";
+    spec.zones = {"K\xf5" "fal \xfbr"};
+    site.messages.fileAnswers << site.write(spec);
+    const bool hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (!setting.isEmpty() || language != 0) {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Accounts]\nPanelCodePage=" + QByteArray::number(codePage) + "\n");
+    }
+    answerOptions(true);
+    const bool done = site.import(0, 3);
+    if (hadConfigHome)
+        qputenv("XDG_CONFIG_HOME", before);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(done);
+    QCOMPARE(site.text("Zones", "ZoneID", 1), text);
+}

@@ -4,6 +4,7 @@
 #include "console/operatorsession.h"
 #include "console/pendingpanel.h"
 #include "console/tmainfrm.h"
+#include "mail/ui/tcommsfrm.h"
 #include "pipeline/eventprocessor.h"
 #include "station/station.h"
 #include "support/stationfixture.h"
@@ -82,6 +83,7 @@ private slots:
     void postedEventsReachTheirHandlers();
     void windowFollowsAStationThatRanWithoutIt();
     void languageChangeShowsEveryTextAgain();
+    void logOffClosesWindowsTheNextOperatorMayNotSee();
 };
 
 void TestMainFrm::designOfTheWindow()
@@ -786,3 +788,25 @@ void TestMainFrm::languageChangeShowsEveryTextAgain()
 
 QTEST_MAIN(TestMainFrm)
 #include "tst_mainfrm.moc"
+
+void TestMainFrm::logOffClosesWindowsTheNextOperatorMayNotSee()
+{
+    StationFixture s;
+    TMainFrm &w = s.start();
+    s.addOperator(QStringLiteral("Jones"), QStringLiteral("pw"), QStringLiteral("EADP"));
+    s.logOn(QStringLiteral("Master"), QStringLiteral("master"));
+    QVERIFY(w.session().LoggedOn());
+    w.session().mnuViewCommsData->trigger();
+    QVERIFY(mail::ui::TCommsFrm::instance());
+    QVERIFY(mail::ui::TCommsFrm::instance()->isVisible());
+
+    w.session().mnuLogOff->trigger();
+    QVERIFY(!w.session().LoggedOn());
+    QTRY_VERIFY(!mail::ui::TCommsFrm::instance());
+
+    // The next operator, without the communication right, sees no frames.
+    s.logOn(QStringLiteral("Jones"), QStringLiteral("pw"));
+    QVERIFY(w.session().LoggedOn());
+    QVERIFY(!w.session().mnuCommunication->menuAction()->isEnabled());
+    QVERIFY(!mail::ui::TCommsFrm::instance());
+}

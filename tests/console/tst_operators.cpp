@@ -67,6 +67,7 @@ private slots:
     void passcodeChange();
     void operatorsDialogGuardsTheMastersRights();
     void operatorsDialogAddsAnOperator();
+    void operatorsDialogRefusesATakenName();
     void operatorsDialogAsksBeforeDroppingAnEdit_data();
     void operatorsDialogAsksBeforeDroppingAnEdit();
     void operatorsDialogDeleteProtection_data();
@@ -519,6 +520,43 @@ void TestOperators::operatorsDialogAddsAnOperator()
     s.logOn(QStringLiteral("Dispatcher"), QStringLiteral("d1sp"));
     QVERIFY(w.session().LoggedOn());
     QCOMPARE(w.statusText(5), QStringLiteral("Access Options: Edt --- --- --- ---"));
+}
+
+void TestOperators::operatorsDialogRefusesATakenName()
+{
+    StationFixture s;
+    TMainFrm &w = s.start();
+    s.logOn(kMaster, kMasterPassword);
+    s.driver.onOperators([&](TOperatorsFrm &f) {
+        // "+" read aloud says what it does.
+        QCOMPARE(f.navButton(TOperatorsFrm::nbInsert)->accessibleName(),
+                 QStringLiteral("Add New User"));
+        f.navButton(TOperatorsFrm::nbInsert)->click();
+        // The new row, shown last, is the current one while it is typed.
+        QCOMPARE(f.grid()->model()->rowCount(), 2);
+        QCOMPARE(f.grid()->currentIndex().row(), 1);
+        QTest::keyClicks(f.edUserName(), kMaster);
+        QTest::keyClicks(f.edPassword(), QStringLiteral("pw"));
+        QCOMPARE(f.grid()->currentIndex().row(), 1);
+        const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(f.grab().save(QDir(folder).filePath(QStringLiteral("operators-new.png"))));
+        f.navButton(TOperatorsFrm::nbPost)->click();
+        QCOMPARE(s.messages.errors,
+                 QStringList{QStringLiteral("An operator named Master exists already. Please "
+                                            "choose another name.")});
+        QCOMPARE(s.dm().tbOperators->state(), store::Dataset::State::Insert);
+        QCOMPARE(f.edUserName()->text(), kMaster);
+        QCOMPARE(f.grid()->currentIndex().row(), 1);
+
+        f.edUserName()->selectAll();
+        QTest::keyClicks(f.edUserName(), QStringLiteral("Night Shift"));
+        f.navButton(TOperatorsFrm::nbPost)->click();
+        QCOMPARE(s.messages.errors.size(), 1);
+        QCOMPARE(s.dm().tbOperators->state(), store::Dataset::State::Browse);
+    });
+    w.session().mnuEditOperators->trigger();
+    QVERIFY(s.dm().tbOperators->findKey(QStringLiteral("Night Shift")));
 }
 
 void TestOperators::operatorsDialogAsksBeforeDroppingAnEdit_data()

@@ -232,6 +232,7 @@ private slots:
     void lightsFollowTheAccount();
     void actionRefusedWithoutComments();
     void actionFilesTheEventWithTheComments();
+    void unregisteredAccountsAlarmIsActionedAndLogged();
     void logFilesTheEvent_data();
     void logFilesTheEvent();
     void silenceStopsTheLoop();
@@ -497,6 +498,36 @@ void TestPendingView::actionFilesTheEventWithTheComments()
     QCOMPARE(c.pending().recordCount(), 0);
     QCOMPARE(c.w.pending().lbNoEvents->text(), u"No Pending Alarm Events"_s);
     QVERIFY(!c.w.pending().btnAction->isEnabled());
+}
+
+void TestPendingView::unregisteredAccountsAlarmIsActionedAndLogged()
+{
+    // A panel reporting under a number not entered yet: before the operator,
+    // High, filed by Action or Log like any alarm.
+    Console c;
+    c.receive(frame(u"9999"_s, 'E', 130));
+    c.receive(frame(u"9998"_s, 'E', 130));
+    QCOMPARE(c.pending().recordCount(), 2);
+    QCOMPARE(c.dm().PriorityCounts[2], 2);
+    QCOMPARE(c.pending().field(u"EventText"_s).asString(), u"Unregistered account"_s);
+    TMainFrm &w = c.w;
+    QVERIFY(!w.pending().PgControl->isHidden());
+    QVERIFY(w.pending().btnDelete->isHidden());
+    for (QPushButton *b : {w.pending().btnAction, w.pending().btnCancel})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+
+    w.pending().moComments->setPlainText(u"Installer gave the wrong number"_s);
+    w.pending().btnAction->click();
+    QVERIFY(c.s.messages.all().isEmpty());
+    QCOMPARE(c.historyValue(u"OpAction"_s), u"1"_s);
+    QCOMPARE(c.historyValue(u"Comments"_s), u"Installer gave the wrong number"_s);
+    QCOMPARE(c.pending().recordCount(), 1);
+
+    c.s.messages.confirmAnswers = {true}; // log without comments
+    w.pending().btnCancel->click();
+    QCOMPARE(c.pending().recordCount(), 0);
+    QCOMPARE(count(c.dm(), u"History"_s), 2);
+    QCOMPARE(c.dm().PriorityCounts[2], 0);
 }
 
 void TestPendingView::logFilesTheEvent_data()

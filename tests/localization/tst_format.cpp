@@ -77,6 +77,15 @@ QList<Row> rows()
          u"No Communication from account %s since %s"_s,
          {u"0042"_s, u"3/7/2026 9:05:00"_s},
          u"No Communication from account 0042 since 3/7/2026 9:05:00"_s},
+        {"unregistered account",
+         u"Account %s not registered - %s"_s,
+         {u"9999"_s, u"Area 01: Burglary Alarm - Zone 005"_s},
+         u"Account 9999 not registered - Area 01: Burglary Alarm - Zone 005"_s},
+        {"unreadable event",
+         u"An event of account %s cannot be read: %s\r\nReceived data: %s"_s,
+         {u"1234"_s, u"'1X0' is not a valid integer value"_s, u"181234E1X001005"_s},
+         u"An event of account 1234 cannot be read: '1X0' is not a valid integer value\r\n"
+         "Received data: 181234E1X001005"_s},
         {"mail subject",
          u"Acc No %s - %s"_s,
          {u"0042"_s, u"Corner Shop"_s},
@@ -96,6 +105,16 @@ QList<Row> rows()
          u"outbound traffic on port 587"_s},
         // Accounts and panel files.
         {"account caption", u"Account No: %s"_s, {u"0042"_s}, u"Account No: 0042"_s},
+        {"import question",
+         u"This import changes texts of account %s.\r\n\r\nTexts changed: %d\r\nOf them, texts "
+         "that become empty: %d\r\n\r\nGo on with the import?"_s,
+         {u"0042"_s, 639, 638},
+         u"This import changes texts of account 0042.\r\n\r\nTexts changed: 639\r\nOf them, "
+         "texts that become empty: 638\r\n\r\nGo on with the import?"_s},
+        {"operator name taken",
+         u"An operator named %s exists already. Please choose another name."_s,
+         {u"Master"_s},
+         u"An operator named Master exists already. Please choose another name."_s},
         {"name caption", u"Name: %s"_s, {u"Corner Shop"_s}, u"Name: Corner Shop"_s},
         {"cif missing",
          u"Cannot open Customer Information file for reading the panel version.\r\nPlease check "

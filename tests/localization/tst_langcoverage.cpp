@@ -3,16 +3,19 @@
 // text. Uses the Hungarian language file the build made beside the program;
 // without one, a translation of every text (marked, so none equals its
 // English) stands in and checks that every window takes its texts from the
-// language data. Allowed exceptions: coverage-exceptions.txt.
+// language data. Allowed exceptions: coverage-exceptions.txt. The windows an
+// operator keeps open fit an 800 x 600 screen in Hungarian too.
 #include "support/langfixture.h"
 
 #include "walk.h"
 
 #include "localization/localizer.h"
 #include "localization/ui/localizerui.h"
+#include "store/tdmod.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +40,8 @@ private slots:
     void cleanupTestCase();
     void noEnglishLeft_data();
     void noEnglishLeft();
+    void fitsASmallScreen_data();
+    void fitsASmallScreen();
 
 private:
     QStringList englishLeft(QWidget *window) const;
@@ -169,6 +175,77 @@ void TstLangCoverage::noEnglishLeft()
     loc::ui::translateWindow(window, m_localizer->moduleInUse(), m_localizer->store());
     const QStringList left = englishLeft(window);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral("\n  "))));
+}
+
+void TstLangCoverage::fitsASmallScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *name : {"AccViewFrm", "CommsFrm", "OperatorsFrm", "frmAccountSearch"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TstLangCoverage::fitsASmallScreen()
+{
+    QFETCH(QString, window);
+    QWidget *w = nullptr;
+    for (const QPointer<QWidget> &p : std::as_const(m_windows)) {
+        if (p && p->objectName() == window)
+            w = p.data();
+    }
+    QVERIFY(w);
+    if (window == QLatin1String("AccViewFrm")) {
+        // An account to show, with a name as long as the field holds.
+        store::Table &accounts = *m_fixture->dm().tbAccounts;
+        if (accounts.isEmpty()) {
+            accounts.insert();
+            accounts.field(QStringLiteral("AccountNo")).setValue(QStringLiteral("1234"));
+            accounts.field(QStringLiteral("Name")).setValue(QString(50, QLatin1Char('W')));
+            accounts.post();
+        }
+    }
+    loc::ui::translateWindow(w, m_localizer->moduleInUse(), m_localizer->store());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // Every widget whole inside the window (what a scroll area holds may
+    // scroll), every caption and button as wide as its text.
+    auto cutOff = [w]() {
+        QStringList out;
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            if (!c->isVisibleTo(w) || c->size().isEmpty())
+                continue;
+            // What scrolls (a scroll area's content, a tab bar's arrows) may.
+            bool scrolled = false;
+            for (QWidget *p = c->parentWidget(); p && p != w; p = p->parentWidget())
+                scrolled = scrolled || qobject_cast<QAbstractScrollArea *>(p) ||
+                           qobject_cast<QTabBar *>(p);
+            if (scrolled)
+                continue;
+            if (!w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())))
+                out << c->objectName() + QStringLiteral(" outside");
+            if ((qobject_cast<QLabel *>(c) || qobject_cast<QAbstractButton *>(c)) &&
+                c->width() < c->minimumSizeHint().width())
+                out << c->objectName() + QStringLiteral(" narrower than its text");
+        }
+        return out;
+    };
+    const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+    auto *tabs = w->findChild<QTabWidget *>();
+    const int pages = window == QLatin1String("AccViewFrm") && tabs ? tabs->count() : 1;
+    for (int i = 0; i < pages; ++i) {
+        if (pages > 1) {
+            tabs->setCurrentIndex(i);
+        }
+        QCoreApplication::processEvents();
+        if (!folder.isEmpty())
+            QVERIFY(w->grab().save(
+                QDir(folder).filePath(QStringLiteral("hu-%1-%2.png").arg(window).arg(i))));
+        // The window's frame still fits around it on an 800 x 600 screen.
+        QVERIFY2(w->width() <= 790 && w->height() <= 560,
+                 qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
+        const QStringList cut = cutOff();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+    w->hide();
 }
 
 QTEST_MAIN(TstLangCoverage)

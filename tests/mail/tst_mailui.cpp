@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -251,6 +252,16 @@ void TestMailUi::commsViewerOpensCentredOnTheMainWindow()
              qPrintable(u"%1,%2"_s.arg(offset.x()).arg(offset.y())));
     // Below the top of the main window, where its menu bar is.
     QVERIFY(viewer->geometry().top() >= main.geometry().top());
+    // Every column in view, none cut, within an 800 x 600 screen.
+    QTableView *grid = viewer->DBGrid1;
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+             qPrintable(u"%1 > %2"_s.arg(grid->horizontalHeader()->length())
+                            .arg(grid->viewport()->width())));
+    QVERIFY2(viewer->width() <= 790 && viewer->height() <= 560,
+             qPrintable(u"%1 x %2"_s.arg(viewer->width()).arg(viewer->height())));
+    viewer->close();
+    QTRY_VERIFY(!mail::ui::TCommsFrm::instance());
 }
 
 void TestMailUi::commsViewerReadsLazilyAndAddsOnlyNewRows()
@@ -328,6 +339,11 @@ void TestMailUi::emailHistoryShowsRows()
     QCOMPARE(cell(grid, 1, 4), u"Sent"_s);
     QCOMPARE(grid->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft,
              int(Qt::AlignLeft));
+    // A subject or message cut by its column shows whole in its tool tip.
+    QCOMPARE(grid->model()->index(0, 2).data(Qt::ToolTipRole).toString(),
+             u"Burglary Zone 001 Front Door"_s);
+    QCOMPARE(grid->model()->index(1, 1).data(Qt::ToolTipRole).toString(),
+             u"Acc No 0002 - Árvíztűrő Kft"_s);
 
     // A status written while the viewer is open shows at once.
     s->updOutbox->close();

@@ -443,7 +443,8 @@ void TestEventCatalogue::decodeRejectsNonNumericField()
     EventMessageError error;
     QVERIFY(!DecodeEventMessage(data, &error).has_value());
     QCOMPARE(int(error.field), field);
-    QCOMPARE(error.text, u"'%1' is not a valid integer value"_s.arg(fieldText));
+    QCOMPARE(error.text, u"An event of account %1 cannot be read: '%2' is not a valid integer "
+                         "value\r\nReceived data: %3"_s.arg(data.mid(2, 4), fieldText, data));
     QVERIFY(!DecodeEventMessage(data).has_value()); // error report is optional
 }
 

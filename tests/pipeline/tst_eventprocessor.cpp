@@ -411,7 +411,28 @@ void TestEventProcessor::eventRows_data()
         << u"181234E13001005"_s << 1 << QVariantMap{{u"AlmAction"_s, 3}} << QString() << none;
     QTest::newRow("action value 0 is Ignore")
         << u"181234E13001005"_s << 1 << QVariantMap{{u"AlmAction"_s, 0}} << QString() << none;
-    QTest::newRow("unknown account") << u"189999E13001005"_s << 1 << none << QString() << none;
+    // An account the station has not entered: before the operator, as High.
+    QTest::newRow("unregistered account")
+        << u"189999E13001005"_s << 1 << none << u"Pending"_s
+        << QVariantMap{{u"Priority"_s, 2},
+                       {u"EventType"_s, 1},
+                       {u"EventCode"_s, 130},
+                       {u"EventGroup"_s, u"Area 01"_s},
+                       {u"Action"_s, 2},
+                       {u"EventText"_s, u"Unregistered account"_s},
+                       {u"EventID"_s, 5},
+                       {u"IDText"_s, u""_s},
+                       {u"AccNo"_s, u"9999"_s},
+                       {u"EventDesc"_s,
+                        u"Account 9999 not registered - Area 01: Burglary Alarm - Zone 005"_s}};
+    QTest::newRow("unregistered account, restore of the system")
+        << u"18ABCDR30100000"_s << 1 << none << u"Pending"_s
+        << QVariantMap{{u"Priority"_s, 2},
+                       {u"EventType"_s, 3},
+                       {u"EventGroup"_s, u"System"_s},
+                       {u"EventText"_s, u"Unregistered account"_s},
+                       {u"AccNo"_s, u"ABCD"_s},
+                       {u"EventDesc"_s, u"Account ABCD not registered - System: AC Fail Restore"_s}};
     QTest::newRow("protocol 2 is only stored")
         << u"181234E13001005"_s << 2 << none << QString() << none;
 }
@@ -482,8 +503,9 @@ void TestEventProcessor::accountState_data()
     QTest::newRow("999 marks no-signal, leaves last signal")
         << u"181234E99900000"_s << QVariantMap{{u"NoSigActioned"_s, 0}} << state(1, 1, 1, 0, t0, 1)
         << true;
-    QTest::newRow("unknown account changes nothing")
-        << u"189999E40101003"_s << none << state(1, 1, 1, 0, t0, 1) << false;
+    // Its alarm refreshes the queue's controls, but no account changes.
+    QTest::newRow("unregistered account changes no account")
+        << u"189999E40101003"_s << none << state(1, 1, 1, 0, t0, 1) << true;
 }
 
 void TestEventProcessor::accountState()
@@ -567,6 +589,8 @@ void TestEventProcessor::alarmSound_data()
         << QStringList{low, high} << chime + u' ' + loop2 << true << true;
     QTest::newRow("restore by a Very High rule")
         << QStringList{u"181234R11001001"_s} << loop1 << true << false;
+    QTest::newRow("unregistered account sounds High")
+        << QStringList{u"189999E60200000"_s} << loop2 << true << true;
     QTest::newRow("logged events are silent")
         << QStringList{u"181234R13001005"_s, u"181234E40101003"_s} << QString() << false << false;
 }
@@ -656,6 +680,9 @@ void TestEventProcessor::email_data()
     QTest::newRow("key holders 2 and 5")
         << alarm << mail << keyHolders(u"010010"_s) << u"kh2@example.com,kh5@example.com"_s
         << shortSite << alarmText;
+    QTest::newRow("unregistered account mails nobody")
+        << u"189999E13001005"_s << mail << keyHolders(u"111111"_s) << QString() << QString()
+        << QString();
     QTest::newRow("no key holder enabled")
         << alarm << mail << keyHolders(u"000000"_s) << QString() << QString() << QString();
     QString six;
@@ -813,7 +840,9 @@ void TestEventProcessor::failedEvent_data()
         << true;
     QTest::newRow("decode failure") << u"decode"_s << u"181234E1X001005"_s << 2
                                     << u"Pending 0, History 0, Outbox 0"_s
-                                    << u"'1X0' is not a valid integer value"_s << false;
+                                    << u"An event of account 1234 cannot be read: '1X0' is not "
+                                       "a valid integer value\r\nReceived data: 181234E1X001005"_s
+                                    << false;
 }
 
 void TestEventProcessor::failedEvent()
@@ -888,10 +917,12 @@ void TestEventProcessor::nonNumericFieldIsReportedAndNextProcessed_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("code") << u"181234E1X001005"_s << u"'1X0' is not a valid integer value"_s;
-    QTest::newRow("group") << u"181234E1300X005"_s << u"'0X' is not a valid integer value"_s;
-    QTest::newRow("number") << u"181234E13001X05"_s << u"'X05' is not a valid integer value"_s;
-    QTest::newRow("cut short") << u"181234E13"_s << u"'' is not a valid integer value"_s;
+    const QString shown = u"An event of account 1234 cannot be read: '%1' is not a valid integer "
+                          "value\r\nReceived data: %2"_s;
+    QTest::newRow("code") << u"181234E1X001005"_s << shown.arg(u"1X0"_s, u"181234E1X001005"_s);
+    QTest::newRow("group") << u"181234E1300X005"_s << shown.arg(u"0X"_s, u"181234E1300X005"_s);
+    QTest::newRow("number") << u"181234E13001X05"_s << shown.arg(u"X05"_s, u"181234E13001X05"_s);
+    QTest::newRow("cut short") << u"181234E13"_s << shown.arg(QString(), u"181234E13"_s);
 }
 
 void TestEventProcessor::nonNumericFieldIsReportedAndNextProcessed()

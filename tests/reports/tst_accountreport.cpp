@@ -1,11 +1,13 @@
 // The account report as the operator gets it: the options dialogue, then the
-// report exported to PDF and read back with poppler's pdftotext for its
-// sections, texts, positions and page breaks, with the list headings
-// repeated under the page header while a list runs over pages.
+// report exported to PDF and read back with poppler's pdftotext (the words
+// and their boxes) for its font, sections, texts, positions and page breaks,
+// with the list headings repeated under the page header while a list runs
+// over pages.
 #include "support/accountfixture.h"
 #include "support/pdftext.h"
 #include "pipeline/eventcatalogue.h"
 #include "reports/accountreport.h"
+#include "reports/bandreport.h"
 #include "reports/reportpreview.h"
 #include "reports/treportoptions.h"
 #include "core/clock.h"
@@ -25,8 +27,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QFontMetricsF>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace reports;
 
@@ -99,6 +104,42 @@ QStringList titlesOf(quint8 options)
             out << kTitles[i];
     }
     return out;
+}
+
+// A printed line's pattern that holds whether or not pdftotext parts a
+// caption's colon from the value printed right after it: a caption such as
+// "Account No:" ends 0.2 mm before its value, and whether the words come
+// apart is pdftotext's guess, not the page's layout (positions() checks that).
+QRegularExpression linePattern(QString pattern)
+{
+    pattern.replace(QStringLiteral(":\\s+"), QStringLiteral(":\\s*"));
+    pattern.replace(QStringLiteral(": "), QStringLiteral(":\\s*"));
+    return QRegularExpression(pattern);
+}
+
+// Where a text was printed: a word of its own, or the part of a word that
+// pdftotext joined to a caption ending in a colon ("No:1234"), measured in
+// the report's own font.
+struct TextBox
+{
+    double x1 = 0, x2 = 0;
+};
+std::optional<TextBox> printedAt(const QList<PdfWord> &words, const QString &text, int page = 1)
+{
+    const QFontMetricsF fm(reportFont(TextStyle{90.0, false, Qt::black}));
+    for (const PdfWord &w : words) {
+        if (w.page != page)
+            continue;
+        if (w.text == text)
+            return TextBox{w.x1, w.x2};
+        const double scale = (w.x2 - w.x1) / fm.horizontalAdvance(w.text);
+        const qsizetype at = w.text.indexOf(text);
+        if (at > 0 && w.text.at(at - 1) == QLatin1Char(':') && at + text.size() == w.text.size())
+            return TextBox{w.x2 - fm.horizontalAdvance(text) * scale, w.x2};
+        if (at == 0 && text.endsWith(QLatin1Char(':')))
+            return TextBox{w.x1, w.x1 + fm.horizontalAdvance(text) * scale};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -336,13 +377,13 @@ void TestAccountReport::sections()
     // The title block, then the chosen sections in their fixed order.
     QCOMPARE(all.value(0), QStringLiteral("12/11/2026 09:05:07 Page: 1"));
     QCOMPARE(all.value(1), QStringLiteral("Account Information"));
-    QVERIFY2(QRegularExpression(QStringLiteral("^Account No: 1234\\s+Name:Smith & Sons Ltd$"))
+    QVERIFY2(linePattern(QStringLiteral("^Account No: 1234\\s+Name:Smith & Sons Ltd$"))
                  .match(all.value(2))
                  .hasMatch(),
              qPrintable(all.value(2)));
     QCOMPARE(titles, titlesOf(quint8(options)));
     for (const QString &pattern : lines) {
-        const QRegularExpression re(pattern);
+        const QRegularExpression re = linePattern(pattern);
         QVERIFY2(std::any_of(all.begin(), all.end(),
                              [&re](const QString &l) { return re.match(l).hasMatch(); }),
                  qPrintable(pattern));
@@ -398,7 +439,7 @@ void TestAccountReport::codedValues()
     const QString pdf = exportReport(QStringLiteral("1234"), quint8(options),
                                      QStringLiteral("coded.pdf"));
     const QStringList lines = pdfLines(pdf, 0);
-    const QRegularExpression re(line);
+    const QRegularExpression re = linePattern(line);
     QVERIFY2(std::any_of(lines.begin(), lines.end(),
                          [&re](const QString &l) { return re.match(l).hasMatch(); }),
              qPrintable(lines.filter(QRegularExpression(QStringLiteral("Probe|Monday|Panel")))
@@ -418,15 +459,14 @@ void TestAccountReport::positions()
 {
     const QString pdf = exportReport(QStringLiteral("1234"), 255 & ~AreaInformation,
                                      QStringLiteral("positions.pdf"));
+    // Set in the one font the report names, whatever else the machine has.
+    const QStringList fonts = pdfFonts(pdf);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString &font : fonts)
+        QVERIFY2(font.startsWith(QStringLiteral("LiberationSans")), qPrintable(fonts.join(u' ')));
     const QList<PdfWord> words = pdfWords(pdf);
     QVERIFY(!words.isEmpty());
-    auto first = [&words](const QString &text, int page = 1) -> const PdfWord * {
-        for (const PdfWord &w : words) {
-            if (w.text == text && w.page == page)
-                return &w;
-        }
-        return nullptr;
-    };
+    auto first = [&words](const QString &text) { return printedAt(words, text); };
     // Left edges (or right edges, for right-aligned captions) in millimetres
     // from the left margin.
     struct Edge
@@ -446,7 +486,7 @@ void TestAccountReport::positions()
         {"Hours", 142.7, false},        {"24", 133.0, false},
     };
     for (const Edge &e : edges) {
-        const PdfWord *w = first(QString::fromLatin1(e.word));
+        const std::optional<TextBox> w = first(QString::fromLatin1(e.word));
         QVERIFY2(w, e.word);
         const double at = e.right ? w->x2 : w->x1;
         QVERIFY2(qAbs(at - pdfPt(e.mm, 12.7)) < 0.8,
@@ -480,8 +520,8 @@ void TestAccountReport::positions()
     QVERIFY(someAt(leftOf(QStringLiteral("Alarm")), 118.8));
     QVERIFY(someAt(leftOf(QStringLiteral("Event")), 1.5));
     // Title bars are centred across the page.
-    const PdfWord *bar = first(QStringLiteral("Customer"));
-    const PdfWord *barEnd = first(QStringLiteral("Details"));
+    const std::optional<TextBox> bar = first(QStringLiteral("Customer"));
+    const std::optional<TextBox> barEnd = first(QStringLiteral("Details"));
     QVERIFY(bar && barEnd);
     QVERIFY(qAbs((bar->x1 + barEnd->x2) / 2 - 595.28 / 2) < 1.5);
 }

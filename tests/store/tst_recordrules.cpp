@@ -9,6 +9,7 @@
 #include "support/recordingmessages.h"
 #include "support/tempstore.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -84,6 +85,8 @@ private slots:
     void duplicateAccountNumberShowsMessageOnce();
     void accountDeleteCascades();
     void accountBeingEditedIsNotCascaded();
+    void accountDeleteIsOneUnitOfWork_data();
+    void accountDeleteIsOneUnitOfWork();
     void operatorProtection_data();
     void operatorProtection();
     void pendingCounters();
@@ -269,10 +272,32 @@ void TestRecordRules::duplicateAccountNumberShowsMessageOnce()
              QStringLiteral("Second site"));
     QCOMPARE(rowsOf(s.dm(), "Zones", QStringLiteral("0001")), 24);
 
+    // A store another program holds is not a number taken: its own text.
     s->tbAccounts->field(QStringLiteral("AccountNo")).setValue(QStringLiteral("0002"));
+    {
+        ForeignWriteLock lock(s->storePath());
+        QVERIFY(lock.isHeld());
+        QVERIFY_THROWS_EXCEPTION(EAbort, s->tbAccounts->post());
+    }
+    QCOMPARE(sink.errors.size(), 2);
+    QVERIFY2(sink.errors[1].contains(QStringLiteral("locked")), qPrintable(sink.errors[1]));
+    QCOMPARE(s->tbAccounts->state(), Dataset::State::Insert);
+
     s->tbAccounts->post();
-    QCOMPARE(sink.errors.size(), 1);
+    QCOMPARE(sink.errors.size(), 2);
     QCOMPARE(rowsOf(s.dm(), "Zones", QStringLiteral("0002")), 16);
+
+    // An edit that fails for the store is no duplicate either.
+    s->tbAccounts->edit();
+    s->tbAccounts->field(QStringLiteral("Name")).setValue(QStringLiteral("Renamed"));
+    {
+        ForeignWriteLock lock(s->storePath());
+        QVERIFY_THROWS_EXCEPTION(EAbort, s->tbAccounts->post());
+    }
+    QCOMPARE(sink.errors.size(), 3);
+    QVERIFY2(!sink.errors[2].contains(QStringLiteral("already exists")),
+             qPrintable(sink.errors[2]));
+    s->tbAccounts->cancel();
 }
 
 void TestRecordRules::accountDeleteCascades()
@@ -335,6 +360,82 @@ void TestRecordRules::accountBeingEditedIsNotCascaded()
     other.cancel();
     s->tbAccounts->remove();
     QCOMPARE(rowsOf(s.dm(), "Zones", QStringLiteral("0001")), 0);
+}
+
+void TestRecordRules::accountDeleteIsOneUnitOfWork_data()
+{
+    // When another program takes the store's write lock: before the delete
+    // starts, or at the first moment it can while the account's rows go.
+    QTest::addColumn<bool>("lockedBefore");
+    QTest::newRow("locked before the delete") << true;
+    QTest::newRow("lock taken during the delete") << false;
+}
+
+void TestRecordRules::accountDeleteIsOneUnitOfWork()
+{
+    QFETCH(bool, lockedBefore);
+    RulesStore s;
+    addAccount(s.dm(), QStringLiteral("0001"), 3);
+    s->tbHistory->insert();
+    s->tbHistory->field(QStringLiteral("AccNo")).setValue(QStringLiteral("0001"));
+    s->tbHistory->post();
+
+    const QString connection = QStringLiteral("otherProgram");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        other.setDatabaseName(s->storePath());
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        bool held = false;
+        auto takeLock = [&] {
+            if (!held)
+                held = lock.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        };
+        if (lockedBefore) {
+            takeLock();
+            QVERIFY(held);
+        }
+        // Every change the cursors show during the delete is a chance for
+        // the other program to get in.
+        QList<QMetaObject::Connection> tries;
+        for (Table *t : {s->tbZones, s->tbUsers, s->tbAreas, s->tbActions, s->tbHistory,
+                         s->tbAccounts}) {
+            tries << connect(t, &Dataset::dataChanged, this, takeLock);
+            tries << connect(t, &Dataset::currentChanged, this, takeLock);
+        }
+        QVERIFY(s->tbAccounts->findKey(QStringLiteral("0001")));
+        bool failed = false;
+        try {
+            s->tbAccounts->remove();
+        } catch (const EEngineError &e) {
+            failed = true;
+            QVERIFY2(e.isBusy(), qPrintable(e.message()));
+        }
+        for (const auto &c : std::as_const(tries))
+            disconnect(c);
+        if (held)
+            lock.exec(QStringLiteral("ROLLBACK"));
+        // A delete that fails leaves everything; one that succeeds, nothing.
+        QCOMPARE(failed, lockedBefore);
+        const int account = countOf(
+            s.dm(), QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = '0001'"));
+        QCOMPARE(account, failed ? 1 : 0);
+        QCOMPARE(rowsOf(s.dm(), "Zones", QStringLiteral("0001")), failed ? 24 : 0);
+        QCOMPARE(rowsOf(s.dm(), "Users", QStringLiteral("0001")), failed ? 16 : 0);
+        QCOMPARE(rowsOf(s.dm(), "Actions", QStringLiteral("0001")), failed ? 66 : 0);
+        QCOMPARE(countOf(s.dm(), QStringLiteral("SELECT COUNT(*) FROM History")), failed ? 1 : 0);
+        if (failed) {
+            QCOMPARE(s->tbAccounts->field(QStringLiteral("AccountNo")).asString(),
+                     QStringLiteral("0001"));
+            QCOMPARE(s->tbZones->recordCount(), 24);
+            // Once the lock is free the same delete goes through whole.
+            s->tbAccounts->remove();
+            QCOMPARE(rowsOf(s.dm(), "Actions", QStringLiteral("0001")), 0);
+            QCOMPARE(s->tbAccounts->recordCount(), 0);
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void TestRecordRules::operatorProtection_data()

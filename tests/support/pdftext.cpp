@@ -1,6 +1,7 @@
 #include "support/pdftext.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -20,7 +21,7 @@ QByteArray run(const QString &program, const QStringList &args)
 QString missingPdfTools()
 {
     QStringList missing;
-    for (const char *tool : {"pdftotext", "pdfinfo", "pdftoppm"}) {
+    for (const char *tool : {"pdftotext", "pdfinfo", "pdftoppm", "pdffonts"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             missing << QString::fromLatin1(tool);
     }
@@ -37,6 +38,25 @@ int pdfPageCount(const QString &pdf)
     return pages.match(info).captured(1).toInt();
 }
 
+QStringList pdfFonts(const QString &pdf)
+{
+    // Two heading lines, then one font a line, its name first; an embedded
+    // subset's name starts with six letters and "+".
+    QStringList fonts;
+    const QStringList lines =
+        QString::fromUtf8(run(QStringLiteral("pdffonts"), {pdf})).split(QLatin1Char('\n'));
+    for (const QString &line : lines.mid(2)) {
+        QString name = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (name.isEmpty())
+            continue;
+        if (name.size() > 7 && name.at(6) == QLatin1Char('+'))
+            name = name.mid(7);
+        if (!fonts.contains(name))
+            fonts << name;
+    }
+    return fonts;
+}
+
 QString pdfText(const QString &pdf, int page)
 {
     QStringList args{QStringLiteral("-layout")};
@@ -47,40 +67,67 @@ QString pdfText(const QString &pdf, int page)
     return QString::fromUtf8(run(QStringLiteral("pdftotext"), args));
 }
 
+namespace {
+
+// The printed lines of each page from the words' boxes: words whose middles
+// lie within a few points of each other share a line, read left to right and
+// joined by one space. Unlike pdftotext's layout text this does not depend on
+// how wide the font draws the blanks between texts.
+QList<QStringList> linesFromWords(const QList<PdfWord> &words)
+{
+    constexpr double kSameLinePt = 3.0;
+    QList<QStringList> pages;
+    QList<PdfWord> sorted = words;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const PdfWord &a, const PdfWord &b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        return (a.y1 + a.y2) < (b.y1 + b.y2);
+    });
+    QList<PdfWord> line;
+    auto flush = [&]() {
+        if (line.isEmpty())
+            return;
+        std::stable_sort(line.begin(), line.end(),
+                         [](const PdfWord &a, const PdfWord &b) { return a.x1 < b.x1; });
+        QStringList texts;
+        for (const PdfWord &w : std::as_const(line))
+            texts << w.text;
+        while (pages.size() < line.first().page)
+            pages << QStringList();
+        pages[line.first().page - 1] << texts.join(QLatin1Char(' '));
+        line.clear();
+    };
+    for (const PdfWord &w : std::as_const(sorted)) {
+        if (!line.isEmpty() &&
+            (w.page != line.first().page ||
+             qAbs((w.y1 + w.y2) / 2 - (line.first().y1 + line.first().y2) / 2) > kSameLinePt))
+            flush();
+        line << w;
+    }
+    flush();
+    return pages;
+}
+
+} // namespace
+
 QStringList pdfLines(const QString &pdf, int page)
 {
-    QStringList out;
-    const QStringList lines = pdfText(pdf, page).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const QString t = line.simplified();
-        if (!t.isEmpty())
-            out << t;
-    }
-    return out;
+    const QList<QStringList> pages = pdfPageLines(pdf);
+    if (page > 0)
+        return pages.value(page - 1);
+    QStringList all;
+    for (const QStringList &p : pages)
+        all += p;
+    return all;
 }
 
 QList<QStringList> pdfPageLines(const QString &pdf)
 {
-    QList<QStringList> pages;
-    QStringList current;
-    const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        // pdftotext ends every page with a form feed.
-        while (line.contains(QLatin1Char('\f'))) {
-            const int at = line.indexOf(QLatin1Char('\f'));
-            const QString before = line.left(at).simplified();
-            if (!before.isEmpty())
-                current << before;
-            pages << current;
-            current.clear();
-            line = line.mid(at + 1);
-        }
-        const QString t = line.simplified();
-        if (!t.isEmpty())
-            current << t;
-    }
-    if (!current.isEmpty())
-        pages << current;
+    QList<QStringList> pages = linesFromWords(pdfWords(pdf));
+    // Empty pages count as well.
+    const int count = pdfPageCount(pdf);
+    while (pages.size() < count)
+        pages << QStringList();
     return pages;
 }
 

@@ -8,13 +8,16 @@
 // printout would be read. The suite installs poppler-utils; without it the
 // tests fail rather than pass unseen.
 
-// Empty when pdftotext, pdfinfo and pdftoppm are all on PATH; else what is missing.
+// Empty when pdftotext, pdfinfo, pdftoppm and pdffonts are all on PATH; else what is missing.
 QString missingPdfTools();
 
 int pdfPageCount(const QString &pdf);
+// The names of the fonts a PDF uses, without an embedded subset's prefix.
+QStringList pdfFonts(const QString &pdf);
 // The text of one page (from 1), laid out as printed; every page when page is 0.
 QString pdfText(const QString &pdf, int page = 0);
-// The non-empty lines of a page (every page when 0), each run of spaces made one.
+// The non-empty lines of a page (every page when 0), built from the words'
+// positions (pdfWords): the words of a line left to right, one space apart.
 QStringList pdfLines(const QString &pdf, int page);
 // The lines of every page, page 1 first, read in one go.
 QList<QStringList> pdfPageLines(const QString &pdf);
