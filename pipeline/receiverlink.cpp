@@ -201,6 +201,9 @@ void ReceiverLink::TCPortWsAccept()
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         // Bounded, so bytes we are not ready for wait in the network buffers.
         socket->setReadBufferSize(kMaxBufferedBytes);
+        // ACKs are one byte a frame: a small kernel buffer is plenty, and a
+        // peer that does not read them is found soon (flushAcks).
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kMaxUnsentBytes);
         connect(socket, &QTcpSocket::readyRead, this,
                 [this, socket] { TCPortTriggerAvail(socket); });
         connect(socket, &QAbstractSocket::disconnected, this,

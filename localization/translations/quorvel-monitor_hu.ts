@@ -1619,7 +1619,7 @@ Monitor</translation>
     </context>
     <context>
         <name>eventcatalogue</name>
-        <message id="C571">
+        <message id="C573">
             <source>An event of account %s cannot be read: %s&#13;
 Received data: %s</source>
             <comment>AnEventOfAccountCannotBeReadReceivedData</comment>
@@ -1756,13 +1756,13 @@ Fogadott adat: %s</translation>
             <translation>%.2d. partíció</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C568">
+        <message id="C574">
             <source>Account %s not registered - %s</source>
             <comment>AccountNotRegistered</comment>
             <translation>A(z) %s ügyfélszám nincs nyilvántartva - %s</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C569">
+        <message id="C575">
             <source>Unregistered account</source>
             <comment>UnregisteredAccount</comment>
             <translation>Nem nyilvántartott ügyfél</translation>
@@ -2462,7 +2462,7 @@ Egyetlen szöveg sem lett importálva.</translation>
             <translation>Adja meg a jelszót:</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C570">
+        <message id="C576">
             <source>This import changes texts of account %s.&#13;
 &#13;
 Texts changed: %d&#13;
@@ -2684,7 +2684,7 @@ account number.</source>
             <translation>A fő felhasználó NEM törölhető!</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C572">
+        <message id="C577">
             <source>An operator named %s exists already. Please choose another name.</source>
             <comment>AnOperatorNamedExistsAlreadyPleaseChoose</comment>
             <translation>Már van %s nevű operátor. Kérjük, válasszon másik nevet.</translation>
