@@ -206,6 +206,8 @@ bool setItems(QObject *o, const TResProperty &p, const Known &known)
 
 bool setCollectionItem(const Target &t, const QString &path, const TResProperty &p, const Known &known)
 {
+    if (t.index < 0)
+        return false; // a crafted path: skipped as one beyond the collection
     if (t.collection == QLatin1String("Columns")) {
         auto *view = qobject_cast<QAbstractItemView *>(t.object);
         QAbstractItemModel *model = view ? view->model() : nullptr;

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -61,14 +62,19 @@ public:
         auto *model = new QStandardItemModel(0, 2, grid);
         model->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Text")});
         grid->setModel(model);
+        lstKind = new QListWidget(this);
+        lstKind->setObjectName(QStringLiteral("lstKind"));
+        lstKind->addItems({QStringLiteral("Zone"), QStringLiteral("Area")});
         auto *inner = new QVBoxLayout(panel);
         inner->addWidget(lbName);
         inner->addWidget(lbState);
         layout->addWidget(cbKind);
         layout->addWidget(grid);
+        layout->addWidget(lstKind);
     }
     QLabel *lbName, *lbState;
     QComboBox *cbKind;
+    QListWidget *lstKind;
     QTableView *grid;
 };
 
@@ -146,6 +152,12 @@ void TstLocalizerUi::windowDefinitionsApplyByName()
         QStringLiteral("Szöveg"));
     add(component("DBGrid1.Columns[7]"), QStringLiteral("Title.Caption"), T::Text, QStringLiteral("Gone"),
         QStringLiteral("Nincs"));
+    add(component("lstKind.Items[1]"), QStringLiteral("Caption"), T::Text, QStringLiteral("Area"),
+        QStringLiteral("Terület"));
+    // Paths a crafted file may carry: a negative index is skipped as one
+    // beyond the collection is.
+    for (const char *crafted : {"lstKind.Items[-1]", "cbKind.Items[-1]", "DBGrid1.Columns[-1]", "Tabs[-2]"})
+        add(component(crafted), QStringLiteral("Caption"), T::Text, QStringLiteral("Area"), QStringLiteral("x"));
     add(component("lbName"), QStringLiteral("Enabled"), T::Integer, QStringLiteral("1"), QStringLiteral("0"),
         loc::ValueNotApplied);
 
@@ -160,6 +172,8 @@ void TstLocalizerUi::windowDefinitionsApplyByName()
     QCOMPARE(w.cbKind->itemText(1), QStringLiteral("Terület"));
     QCOMPARE(header(w.grid, 0), QStringLiteral("Date"));
     QCOMPARE(header(w.grid, 1), QStringLiteral("Szöveg"));
+    QCOMPARE(w.lstKind->item(0)->text(), QStringLiteral("Zone"));
+    QCOMPARE(w.lstKind->item(1)->text(), QStringLiteral("Terület"));
     QVERIFY(w.lbName->isEnabled()); // marked never to be applied
 
     // And back: each text is recognised in the language it shows.
