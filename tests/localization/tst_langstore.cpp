@@ -89,6 +89,8 @@ class TestLangStore : public QObject
 private slots:
     void lzqDecode_data();
     void lzqDecode();
+    void lzqDecodeStopsAtItsLimit();
+    void headerOfAnOversizedDataSet();
     void lzqRoundTrip_data();
     void lzqRoundTrip();
     void lzqEncoderChoices();
@@ -147,6 +149,57 @@ void TestLangStore::lzqDecode()
     QVERIFY(TLZQCompressor::hasHeader(&in));
     TLZQCompressor::decompress(&in, &out);
     QCOMPARE(out.data(), expected);
+}
+
+namespace {
+
+// One literal byte, then back-references each unpacking two bytes to eighteen.
+QByteArray repeats(qsizetype references)
+{
+    QByteArray tokens("\x02x", 2);
+    const unsigned w = 1u | (1u << 1) | ((18u - 3) << 12);
+    for (qsizetype i = 0; i < references; ++i)
+        tokens.append(char(w & 0xFF)).append(char(w >> 8));
+    return lzqHeader() + tokens;
+}
+
+} // namespace
+
+void TestLangStore::lzqDecodeStopsAtItsLimit()
+{
+    const QByteArray stream = repeats(100); // 1801 bytes unpacked
+    QCOMPARE(TLZQCompressor::decode(stream, 1801), QByteArray(1801, 'x'));
+    QVERIFY_THROWS_EXCEPTION(ECompressError, TLZQCompressor::decode(stream, 1800));
+    QVERIFY_THROWS_EXCEPTION(ECompressError, TLZQCompressor::decode(stream, 10)); // ends inside a token
+    QCOMPARE(TLZQCompressor::decodePrefix(stream, 20), QByteArray(20, 'x'));
+    QCOMPARE(TLZQCompressor::decodePrefix(stream, 5000), QByteArray(1801, 'x'));
+
+    // The default limit holds for a stream that would unpack nine times over it.
+    const QByteArray bomb = repeats(TLZQCompressor::MaxDecodedSize / 18 + 1);
+    try {
+        TLZQCompressor::decode(bomb);
+        QFAIL("decoded beyond the limit");
+    } catch (const ECompressError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("64 MB")), qPrintable(e.message()));
+    }
+}
+
+void TestLangStore::headerOfAnOversizedDataSet()
+{
+    // A packed data set whose body unpacks beyond the limit: its header is
+    // still read for the language list, unpacking no more than the header
+    // can take; the whole is refused.
+    TLocStorage s;
+    fillNative(s);
+    const QByteArray plain = writeNative(s);
+    QByteArray packed = TLZQCompressor::encode(plain.left(120));
+    QByteArray body = repeats(TLZQCompressor::MaxDecodedSize / 18 + 1).mid(TLZQCompressor::HeaderSize);
+    packed += body;
+    const TLangInfo info = TLangFile::readHeader(packed);
+    QCOMPARE(info.language, s.columnInfo(0).language);
+    QCOMPARE(info.englishName, s.columnInfo(0).englishName);
+    TLocStorage read;
+    QVERIFY_THROWS_EXCEPTION(ECompressError, TLangFile::readNative(packed, &read));
 }
 
 void TestLangStore::lzqRoundTrip_data()
