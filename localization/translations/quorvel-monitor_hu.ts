@@ -1847,6 +1847,24 @@ Monitor</translation>
             <translation>Érvénytelen erőforrásfájl-formátum </translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C568">
+            <source>The packed language data is larger than %s MB when unpacked</source>
+            <comment>ThePackedLanguageDataIsLargerThanMBWhenU</comment>
+            <translation>A csomagolt nyelvi adat kicsomagolva nagyobb, mint %s MB</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C569">
+            <source>The language file "%s" is larger than %s MB</source>
+            <comment>TheLanguageFileIsLargerThanMB</comment>
+            <translation>A(z) "%s" nyelvi fájl nagyobb, mint %s MB</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C570">
+            <source>Not enough memory to load the language</source>
+            <comment>NotEnoughMemoryToLoadTheLanguage</comment>
+            <translation>Nincs elég memória a nyelv betöltéséhez</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
     </context>
     <context>
         <name>localizer</name>
@@ -1854,6 +1872,14 @@ Monitor</translation>
             <source>Unable to save the settings to </source>
             <comment>UnableToSaveTheSettingsTo</comment>
             <translation>A beállítások nem menthetők ide: </translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C571">
+            <source>The %s language file "%s" cannot be read:&#13;
+%s</source>
+            <comment>TheLanguageFileCannotBeRead</comment>
+            <translation>A(z) %s nyelvi fájl ("%s") nem olvasható:&#13;
+%s</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C486">
