@@ -114,6 +114,12 @@ QString nativeLanguageName(quint16 language)
     return name;
 }
 
+QLocale languageLocale(quint16 language)
+{
+    const Entry *e = findOrPrimary(language);
+    return e ? QLocale(e->language, e->territory) : QLocale::c();
+}
+
 quint16 languageFromAbbreviation(const QString &abbr)
 {
     for (const Entry &e : Table)

@@ -6,6 +6,8 @@
 #include "support/stationfixture.h"
 
 #include "console/aboutbox.h"
+#include "console/messageboxes.h"
+#include "console/operatorsfrm.h"
 #include "console/operatorsession.h"
 #include "console/pendingpanel.h"
 #include "console/tmainfrm.h"
@@ -18,6 +20,9 @@
 #include "store/tdmod.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QStandardItemModel>
@@ -86,6 +91,7 @@ private slots:
     void windowDefinitionsApplyByName();
     void switchTranslatesOpenWindowsAtOnce();
     void restartComesUpInTheChosenLanguage();
+    void toolkitTextsFollowTheLanguage();
 
 private:
     // A localizer on the station's program folder with the sample translation.
@@ -326,6 +332,66 @@ void TstLocalizerUi::restartComesUpInTheChosenLanguage()
     menuItems(w.session().mnuSetupLanguage, &ticks);
     QCOMPARE(ticks, (QList<bool>{false, true}));
     s.stop();
+}
+
+namespace {
+
+// The buttons of the next modal box or input dialog, which is then left
+// with its last button (No, Cancel).
+QStringList buttonsOfNextModal(const std::function<void()> &ask)
+{
+    QStringList texts;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, &answering, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        auto *buttons = box ? box->findChild<QDialogButtonBox *>() : nullptr;
+        if (!buttons)
+            return;
+        answering.stop();
+        QList<QAbstractButton *> list = buttons->buttons();
+        std::sort(list.begin(), list.end(), [buttons](QAbstractButton *a, QAbstractButton *b) {
+            return buttons->standardButton(a) < buttons->standardButton(b);
+        });
+        for (QAbstractButton *b : list)
+            texts << b->text();
+        static_cast<QDialog *>(box)->reject();
+    });
+    answering.start(20);
+    ask();
+    return texts;
+}
+
+} // namespace
+
+void TstLocalizerUi::toolkitTextsFollowTheLanguage()
+{
+    // Questions, input boxes and standard buttons are the toolkit's: they
+    // follow the language through its own translation (qtbase_hu.qm).
+    StationFixture s;
+    QStringList errors;
+    auto l = localizer(s, &errors);
+    TMainFrm &w = s.start();
+    s.driver.cancel();
+    console::MessageBoxes boxes(&w);
+    QString password;
+    const auto question = [&] { boxes.confirm(QStringLiteral("?")); };
+    const auto unlock = [&] { boxes.inputPassword(QStringLiteral("Unlock File"), QStringLiteral("?"), password); };
+    QCOMPARE(buttonsOfNextModal(question), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+
+    QVERIFY(l->SwitchLanguage(1038));
+    QCOMPARE(errors, QStringList());
+    QCOMPARE(buttonsOfNextModal(question), (QStringList{QStringLiteral("&Igen"), QStringLiteral("&Nem")}));
+    QCOMPARE(buttonsOfNextModal(unlock), (QStringList{QStringLiteral("OK"), QStringLiteral("Mégse")}));
+    // The operators' own save box: Yes, No and Cancel of the toolkit.
+    console::TOperatorsFrm operators(*s.dm().tbOperators, &w);
+    QCOMPARE(header(operators.findChild<QTableView *>(QStringLiteral("DBGrid1")), 0), QStringLiteral("User Name"));
+    QMessageBox save(QMessageBox::Question, {}, {}, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(save.button(QMessageBox::No)->text(), QStringLiteral("&Nem"));
+    QCOMPARE(save.button(QMessageBox::Cancel)->text(), QStringLiteral("Mégse"));
+
+    QVERIFY(l->SwitchLanguage(9));
+    QCOMPARE(buttonsOfNextModal(question), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+    QCOMPARE(buttonsOfNextModal(unlock), (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
 }
 
 QTEST_MAIN(TstLocalizerUi)
