@@ -1173,12 +1173,6 @@
             <translation>Felhasználók adatai</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C381">
-            <source>User Name</source>
-            <comment>UserName</comment>
-            <translation>Felhasználó neve</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
         <message id="C382">
             <source>User No</source>
             <comment>UserNo</comment>
@@ -1207,6 +1201,12 @@
             <source>Wednesday:</source>
             <comment>Wednesday</comment>
             <translation>Szerda:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C574">
+            <source>Yes</source>
+            <comment>Yes</comment>
+            <translation>Igen</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C128">
@@ -2317,22 +2317,16 @@ Mégis leállítja a felügyeletet?</translation>
             <translation>Menti az operátor módosításait?</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C432">
-            <source>Yes</source>
-            <comment>Yes</comment>
-            <translation>Igen</translation>
+        <message id="C572">
+            <source>User Name</source>
+            <comment>UserName2</comment>
+            <translation>Felhasználónév</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C433">
-            <source>No</source>
-            <comment>No</comment>
-            <translation>Nem</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C434">
-            <source>Cancel</source>
-            <comment>Cancel</comment>
-            <translation>Mégse</translation>
+        <message id="C573">
+            <source>Password</source>
+            <comment>Password2</comment>
+            <translation>Jelszó</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -3724,6 +3718,18 @@ account number.</source>
             <source>Modify System Operators</source>
             <comment>Caption</comment>
             <translation>Operátorok kezelése</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P347">
+            <source>User Name</source>
+            <comment>DBGrid1.Columns[0].Title.Caption</comment>
+            <translation>Felhasználónév</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P348">
+            <source>Password</source>
+            <comment>DBGrid1.Columns[1].Title.Caption</comment>
+            <translation>Jelszó</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="P90">
