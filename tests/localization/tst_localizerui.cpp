@@ -3,6 +3,8 @@
 // opened later, the date formats, and a restart in the chosen language.
 #include "support/langfixture.h"
 
+#include "linguist.h"
+
 #include "support/stationfixture.h"
 
 #include "console/aboutbox.h"
@@ -12,6 +14,8 @@
 #include "console/pendingpanel.h"
 #include "console/tmainfrm.h"
 #include "station/station.h"
+#include "localization/langfile.h"
+#include "localization/langresource.h"
 #include "localization/localizer.h"
 #include "localization/texts.h"
 #include "localization/ui/localizerui.h"
@@ -92,6 +96,7 @@ private slots:
     void switchTranslatesOpenWindowsAtOnce();
     void restartComesUpInTheChosenLanguage();
     void toolkitTextsFollowTheLanguage();
+    void mainWindowFitsInHungarian();
 
 private:
     // A localizer on the station's program folder with the sample translation.
@@ -392,6 +397,65 @@ void TstLocalizerUi::toolkitTextsFollowTheLanguage()
     QVERIFY(l->SwitchLanguage(9));
     QCOMPARE(buttonsOfNextModal(question), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
     QCOMPARE(buttonsOfNextModal(unlock), (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+}
+
+namespace {
+
+// The shipped Hungarian translation, compiled as the build compiles it.
+QByteArray shippedHungarian()
+{
+    QFile ts(qEnvironmentVariable("QUORVEL_SOURCE_DIR") +
+             QStringLiteral("/localization/translations/quorvel-monitor_hu.ts"));
+    if (!ts.open(QIODevice::ReadOnly))
+        return {};
+    loc::TLocStorage store;
+    loc::TLangFile::readNative(loc::TLangResource::load(loc::builtin::langsResource(), 0), &store);
+    return langtool::compileTs(store, ts.readAll()).file;
+}
+
+void screenshot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+void TstLocalizerUi::mainWindowFitsInHungarian()
+{
+    // Every caption of the real translation, on a screen of 800 x 600: the
+    // window keeps to it, and after a switch back it is as small as before.
+    StationFixture s;
+    const QByteArray hu = shippedHungarian();
+    QVERIFY(!hu.isEmpty());
+    langtest::writeFile(QDir(s.programFolder()).filePath(QStringLiteral("quorvel-monitor.HUN.lng")), hu);
+    auto l = langtest::makeLocalizer(s.programFolder(), s.settingsPath());
+    loc::ui::attach(*l);
+    QStringList errors;
+    l->reportError = [&errors](const QString &m) { errors.append(m); };
+    QVERIFY(l->Initialize());
+    TMainFrm &w = s.start();
+    s.driver.cancel();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize english = w.minimumSize();
+    QCOMPARE(w.size(), QSize(800, 600));
+
+    QVERIFY(l->SwitchLanguage(1038));
+    QCOMPARE(errors, QStringList());
+    QTest::qWait(50);
+    QVERIFY2(w.minimumWidth() <= 800 && w.minimumHeight() <= 600,
+             qPrintable(QStringLiteral("%1 x %2").arg(w.minimumWidth()).arg(w.minimumHeight())));
+    QCOMPARE(w.size(), QSize(800, 600));
+    screenshot(&w, QStringLiteral("hu-main-window"));
+
+    QVERIFY(l->SwitchLanguage(9));
+    QTest::qWait(50);
+    QCOMPARE(w.minimumSize(), english);
+    QCOMPARE(w.size(), QSize(800, 600));
 }
 
 QTEST_MAIN(TstLocalizerUi)
