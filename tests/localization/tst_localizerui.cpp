@@ -452,10 +452,28 @@ void TstLocalizerUi::mainWindowFitsInHungarian()
     QCOMPARE(w.size(), QSize(800, 600));
     screenshot(&w, QStringLiteral("hu-main-window"));
 
+    // The history viewer's last column shows its whole title, in either language.
+    reports::THistoryFrm history(s.dm(), &w);
+    history.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&history));
+    auto *grid = history.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    QVERIFY(grid);
+    const auto lastTitleWhole = [grid] {
+        const int last = grid->model()->columnCount() - 1;
+        const QString title = grid->model()->headerData(last, Qt::Horizontal).toString();
+        return grid->columnWidth(last) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 8 &&
+               grid->columnViewportPosition(last) + grid->columnWidth(last) <= grid->viewport()->width();
+    };
+    QCOMPARE(grid->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Megjegyzések"));
+    QVERIFY(lastTitleWhole());
+    screenshot(&history, QStringLiteral("hu-history-viewer"));
+
     QVERIFY(l->SwitchLanguage(9));
     QTest::qWait(50);
     QCOMPARE(w.minimumSize(), english);
     QCOMPARE(w.size(), QSize(800, 600));
+    QCOMPARE(grid->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Comments"));
+    QVERIFY(lastTitleWhole());
 }
 
 QTEST_MAIN(TstLocalizerUi)
