@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QPrintPreviewDialog>
 #include <QMessageBox>
 #include <QComboBox>
 #include <QDialog>
@@ -341,9 +342,11 @@ void TstLocalizerUi::restartComesUpInTheChosenLanguage()
 
 namespace {
 
+void screenshot(QWidget *w, const QString &name);
+
 // The buttons of the next modal box or input dialog, which is then left
 // with its last button (No, Cancel).
-QStringList buttonsOfNextModal(const std::function<void()> &ask)
+QStringList buttonsOfNextModal(const std::function<void()> &ask, const QString &shot = {})
 {
     QStringList texts;
     QTimer answering;
@@ -353,6 +356,11 @@ QStringList buttonsOfNextModal(const std::function<void()> &ask)
         if (!buttons)
             return;
         answering.stop();
+        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+        if (!shot.isEmpty() && !dir.isEmpty()) {
+            QDir().mkpath(dir);
+            box->grab().save(QDir(dir).filePath(shot + QStringLiteral(".png")));
+        }
         QList<QAbstractButton *> list = buttons->buttons();
         std::sort(list.begin(), list.end(), [buttons](QAbstractButton *a, QAbstractButton *b) {
             return buttons->standardButton(a) < buttons->standardButton(b);
@@ -385,8 +393,22 @@ void TstLocalizerUi::toolkitTextsFollowTheLanguage()
 
     QVERIFY(l->SwitchLanguage(1038));
     QCOMPARE(errors, QStringList());
-    QCOMPARE(buttonsOfNextModal(question), (QStringList{QStringLiteral("&Igen"), QStringLiteral("&Nem")}));
-    QCOMPARE(buttonsOfNextModal(unlock), (QStringList{QStringLiteral("OK"), QStringLiteral("Mégse")}));
+    QCOMPARE(buttonsOfNextModal(question, QStringLiteral("hu-question")),
+             (QStringList{QStringLiteral("&Igen"), QStringLiteral("&Nem")}));
+    QCOMPARE(buttonsOfNextModal(unlock, QStringLiteral("hu-input-box")),
+             (QStringList{QStringLiteral("OK"), QStringLiteral("Mégse")}));
+    // The file dialog and the print preview, for a person to look at.
+    if (!qEnvironmentVariableIsEmpty("QUORVEL_SCREENSHOT_DIR")) {
+        QString path = QDir::tempPath();
+        buttonsOfNextModal([&] { boxes.openFileName(QStringLiteral("Import"), QStringLiteral("*.cvd"), QStringLiteral("cvd"), path); },
+                           QStringLiteral("hu-file-dialog"));
+        QPrintPreviewDialog preview(&w);
+        preview.resize(800, 600);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        screenshot(&preview, QStringLiteral("hu-print-preview"));
+        preview.close();
+    }
     // The operators' own save box: Yes, No and Cancel of the toolkit.
     console::TOperatorsFrm operators(*s.dm().tbOperators, &w);
     QCOMPARE(header(operators.findChild<QTableView *>(QStringLiteral("DBGrid1")), 0), QStringLiteral("User Name"));
