@@ -470,13 +470,14 @@ void TLocalizer::apply(const LangData &d)
     // Everything that can fail is done before anything changes, so a failed
     // switch leaves the program in the language it had.
     std::shared_ptr<const TResModule> next = m_module;
+    bool unreadableModule = false;
     if (!native && QFile::exists(path) && next->language() != language) {
         try {
             auto m = std::make_shared<TResModule>(TResModule::read(readModuleFile(path), path));
             if (inStep(*m))
                 next = std::move(m);
         } catch (const ELocError &) {
-            // Made again below.
+            unreadableModule = true; // made again below
         }
     }
     const QByteArray stamp = native ? QByteArray() : stampOf(d);
@@ -526,7 +527,14 @@ void TLocalizer::apply(const LangData &d)
                 if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
                     ++m_generated;
                 else
-                    m_pendingErrors.append(withPath(loc::text("Can not write file \"%s\""), path));
+                    // A damaged module that cannot be replaced either is said
+                    // as well: the next start will find it again.
+                    m_pendingErrors.append(
+                        (unreadableModule ? withPath(loc::text("Error loading resource file \"%s\""), path) +
+                                                QStringLiteral("\r\n")
+                                          : QString()) +
+                        loc::text("Error saving language DLL") + QStringLiteral("\r\n") +
+                        withPath(loc::text("Can not write file \"%s\""), path));
             }
             next = std::move(m);
         }

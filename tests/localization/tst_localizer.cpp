@@ -330,6 +330,7 @@ void TstLocalizer::moduleCannotBeWritten_data()
     QTest::newRow("a folder in the module's place") << QStringLiteral("folder");
     QTest::newRow("read-only program folder") << QStringLiteral("readonly");
     QTest::newRow("full disk") << QStringLiteral("full");
+    QTest::newRow("damaged module, full disk") << QStringLiteral("damaged");
 }
 
 void TstLocalizer::moduleCannotBeWritten()
@@ -347,6 +348,8 @@ void TstLocalizer::moduleCannotBeWritten()
         program = folder;
         langtest::writeFile(QDir(folder).filePath(QStringLiteral("quorvel-monitor.HUN.lng")),
                             langtest::hungarianFile(langtest::sampleHungarian()));
+        if (how == QLatin1String("damaged"))
+            langtest::writeFile(QDir(folder).filePath(QStringLiteral("quorvel-monitor.HUN")), "LDLL damaged");
         if (how == QLatin1String("readonly")) {
             QVERIFY(fs->makeReadOnly());
         } else {
@@ -363,6 +366,14 @@ void TstLocalizer::moduleCannotBeWritten()
     QCOMPARE(l.errorsReported().size(), 1); // said once
     QVERIFY2(l.errorsReported()[0].contains(QStringLiteral("quorvel-monitor.HUN")),
              qPrintable(l.errorsReported()[0]));
+    if (how == QLatin1String("damaged"))
+        QVERIFY2(l.errorsReported()[0].startsWith(QStringLiteral("Error loading resource file \"%1/quorvel-monitor.HUN\"\r\n"
+                                                                 "Error saving language DLL\r\nCan not write file")
+                                                      .arg(folder)),
+                 qPrintable(l.errorsReported()[0]));
+    else if (how != QLatin1String("folder"))
+        QVERIFY2(l.errorsReported()[0].startsWith(QStringLiteral("Error saving language DLL\r\nCan not write file")),
+                 qPrintable(l.errorsReported()[0]));
     QCOMPARE(l.currentLanguage(), Hungarian);
     QCOMPARE(loc::text("Language"), QStringLiteral("Nyelv"));
     QCOMPARE(l.storedChoice(), QStringLiteral("HUN"));
