@@ -1924,6 +1924,18 @@ Monitor</translation>
             <translation>A(z) "%s" fájl nem törölhető</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C575">
+            <source>Error loading resource file "%s"</source>
+            <comment>ErrorLoadingResourceFile</comment>
+            <translation>Hiba a(z) "%s" erőforrásfájl betöltésekor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C576">
+            <source>Error saving language DLL</source>
+            <comment>ErrorSavingLanguageDLL</comment>
+            <translation>Hiba a nyelvi modul mentésekor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C490">
             <source>Can not write file "%s"</source>
             <comment>CanNotWriteFile</comment>
