@@ -3,6 +3,7 @@
 #include "localization/bytereader.h"
 #include "localization/langerrors.h"
 #include "localization/langfile.h"
+#include "localization/langnames.h"
 #include "localization/langresource.h"
 #include "localization/lzq.h"
 
@@ -112,6 +113,8 @@ private slots:
     void errors_data();
     void errors();
     void columns();
+    void languageNames_data();
+    void languageNames();
 };
 
 void TestLangStore::lzqDecode_data()
@@ -709,6 +712,34 @@ void TestLangStore::columns()
     QCOMPARE(s.currentColumn(), 0);
     QVERIFY(!s.constantById(1)->value(de).assigned);
     QCOMPARE(s.constantById(1)->value(0).text, QStringLiteral("Access level"));
+}
+
+void TestLangStore::languageNames_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("abbreviation");
+    QTest::newRow("Hungarian") << 1038 << "Hungarian" << "HUN";
+    QTest::newRow("Afrikaans") << 1078 << "Afrikaans" << "AFK";
+    QTest::newRow("Farsi") << 1065 << "Farsi" << "FAR";
+    QTest::newRow("Serbian (Latin)") << 2074 << "Serbian (Latin)" << "SRL";
+    QTest::newRow("Arabic (U.A.E.)") << 14337 << "Arabic (U.A.E.)" << "ARU";
+    QTest::newRow("Spanish, traditional sort") << 1034 << "Spanish (Traditional Sort)" << "ESP";
+    QTest::newRow("Spanish (Puerto Rico)") << 20490 << "Spanish (Puerto Rico)" << "ESU";
+    QTest::newRow("Divehi") << 1125 << "Divehi" << "DIV";
+    // Outside the table: the platform's name and the identifier in hex.
+    QTest::newRow("not in the table") << 0x0501 << "Language 1281 (0501)" << "0501";
+}
+
+void TestLangStore::languageNames()
+{
+    QFETCH(int, language);
+    QFETCH(QString, english);
+    QFETCH(QString, abbreviation);
+    QCOMPARE(loc::englishLanguageName(quint16(language)), english);
+    QCOMPARE(loc::languageAbbreviation(quint16(language)), abbreviation);
+    if (!abbreviation.front().isDigit())
+        QCOMPARE(loc::languageFromAbbreviation(abbreviation.toLower()), quint16(language));
 }
 
 QTEST_GUILESS_MAIN(TestLangStore)
