@@ -4,6 +4,8 @@
 #include "localization/langerrors.h"
 #include "localization/langfile.h"
 #include "localization/langnames.h"
+#include "localization/texts.h"
+#include "localization/resmodule.h"
 #include "localization/langresource.h"
 #include "localization/lzq.h"
 
@@ -113,6 +115,7 @@ private slots:
     void errors_data();
     void errors();
     void columns();
+    void textsByIdentity();
     void languageNames_data();
     void languageNames();
 };
@@ -712,6 +715,36 @@ void TestLangStore::columns()
     QCOMPARE(s.currentColumn(), 0);
     QVERIFY(!s.constantById(1)->value(de).assigned);
     QCOMPARE(s.constantById(1)->value(0).text, QStringLiteral("Access level"));
+}
+
+void TestLangStore::textsByIdentity()
+{
+    // "No" is the report's "number" in one unit and an answer in this one
+    // (the test's own file is its unit): each place gets its own translation;
+    // a text this unit does not hold is found by its English text.
+    TLocStorage s;
+    s.addColumn(9);
+    const int hu = s.addColumn(1038);
+    quint32 id = 0;
+    auto add = [&](const char *unit, const char *english, const char *magyar) {
+        TLocUnit *u = nullptr;
+        for (const auto &existing : s.units())
+            if (existing->name == QLatin1String(unit))
+                u = existing.get();
+        if (!u)
+            u = &s.addUnit(QLatin1String(unit));
+        TLocConstant &c = s.addConstant(*u, QStringLiteral("C%1").arg(++id), id);
+        c.valueRef(0) = value(QString::fromUtf8(english), 1);
+        c.valueRef(hu) = value(QString::fromUtf8(magyar), 1, 1038);
+    };
+    add("treportoptions", "No", "Sz.");
+    add("treportoptions", "Number", "Szám");
+    add("tst_langstore", "No", "Nem");
+    loc::setTextTable(std::make_shared<const loc::TextTable>(TResModule::generate(s, hu, false).strings));
+    QCOMPARE(loc::text("No"), QStringLiteral("Nem"));
+    QCOMPARE(loc::text("Number"), QStringLiteral("Szám"));
+    QCOMPARE(loc::text("Yes"), QStringLiteral("Yes"));
+    loc::setTextTable(nullptr);
 }
 
 void TestLangStore::languageNames_data()
