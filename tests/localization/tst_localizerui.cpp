@@ -7,7 +7,10 @@
 
 #include "support/stationfixture.h"
 
+#include "accounts/taccviewfrm.h"
 #include "console/aboutbox.h"
+#include "mail/ui/gridmodel.h"
+#include "mail/ui/tcommsfrm.h"
 #include "console/messageboxes.h"
 #include "console/operatorsfrm.h"
 #include "console/operatorsession.h"
@@ -20,10 +23,12 @@
 #include "localization/texts.h"
 #include "localization/ui/localizerui.h"
 #include "reports/datefield.h"
+#include "reports/treportoptions.h"
 #include "reports/thistoryfrm.h"
 #include "store/tdmod.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QPrintPreviewDialog>
@@ -41,6 +46,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -465,6 +471,11 @@ void TstLocalizerUi::mainWindowFitsInHungarian()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QSize english = w.minimumSize();
     QCOMPARE(w.size(), QSize(800, 600));
+    // Viewers open during the switch follow its date formats.
+    mail::ui::TCommsFrm *comms = mail::ui::TCommsFrm::showViewer(s.dm(), w.station().dateFormats().stampFormat, &w);
+    accounts::TAccViewFrm manager(s.dm(), &w);
+    manager.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&manager));
 
     QVERIFY(l->SwitchLanguage(1038));
     QCOMPARE(errors, QStringList());
@@ -473,6 +484,29 @@ void TstLocalizerUi::mainWindowFitsInHungarian()
              qPrintable(QStringLiteral("%1 x %2").arg(w.minimumWidth()).arg(w.minimumHeight())));
     QCOMPARE(w.size(), QSize(800, 600));
     screenshot(&w, QStringLiteral("hu-main-window"));
+    QCOMPARE(comms->model()->dateTimeFormat(), w.station().dateFormats().stampFormat);
+    QVERIFY(comms->model()->dateTimeFormat().startsWith(QLatin1String("yyyy/MM/dd")));
+    QCOMPARE(manager.dtDate->displayFormat(), QStringLiteral("yyyy/MM/dd"));
+    // Every tab of the account manager in sight, the last one too.
+    const QTabBar *tabs = manager.PageControl1->tabBar();
+    QVERIFY(tabs->tabRect(tabs->count() - 1).right() <= tabs->width());
+    for (int tab = 0; tab < manager.PageControl1->count(); ++tab) {
+        manager.PageControl1->setCurrentIndex(tab);
+        screenshot(&manager, QStringLiteral("hu-account-manager-%1").arg(tab));
+    }
+    manager.close();
+    // The report options' rows hold the accents of capitals ("Ügyféladatok").
+    reports::TfrmReportOptions options(&w);
+    options.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&options));
+    QListWidget *rows = options.clbOptions;
+    for (int i = 0; i < rows->count(); ++i) {
+        const QRect r = rows->visualItemRect(rows->item(i));
+        QVERIFY2(r.height() >= rows->fontMetrics().height() + 6 && rows->viewport()->rect().contains(r),
+                 qPrintable(rows->item(i)->text()));
+    }
+    screenshot(&options, QStringLiteral("hu-report-options"));
+    options.close();
 
     // The history viewer's last column shows its whole title, in either language.
     reports::THistoryFrm history(s.dm(), &w);
