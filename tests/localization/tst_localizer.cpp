@@ -413,6 +413,9 @@ constexpr char LimitedFolder[] = "QUORVEL_TEST_LIMITED_FOLDER";
 // grow by no more than 1 GiB: what a 64 MB language file must not exhaust.
 int startUnderAMemoryLimit(int argc, char *argv[])
 {
+#ifndef __SANITIZE_ADDRESS__
+    // (Under AddressSanitizer the address space is its shadow's, not the
+    // program's: the limit is left off there and the rest still holds.)
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 3;
@@ -421,6 +424,7 @@ int startUnderAMemoryLimit(int argc, char *argv[])
     const rlimit rl{limit, limit};
     if (setrlimit(RLIMIT_AS, &rl) != 0)
         return 3;
+#endif
     QCoreApplication app(argc, argv);
     const QString folder = qEnvironmentVariable(LimitedFolder);
     auto l = langtest::makeLocalizer(folder, QDir(folder).filePath(QStringLiteral("Quorvel.ini")));
