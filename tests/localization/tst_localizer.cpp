@@ -410,7 +410,7 @@ namespace {
 constexpr char LimitedFolder[] = "QUORVEL_TEST_LIMITED_FOLDER";
 
 // The program's start and a switch, in a process whose address space may
-// grow by no more than 1 GiB: what a 64 MB language file must not exhaust.
+// grow by no more than 256 MiB: what a 64 MB language file must not exhaust.
 int startUnderAMemoryLimit(int argc, char *argv[])
 {
 #ifndef __SANITIZE_ADDRESS__
@@ -420,7 +420,7 @@ int startUnderAMemoryLimit(int argc, char *argv[])
     if (!statm.open(QIODevice::ReadOnly))
         return 3;
     const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
-    const rlim_t limit = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+    const rlim_t limit = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
     const rlimit rl{limit, limit};
     if (setrlimit(RLIMIT_AS, &rl) != 0)
         return 3;
