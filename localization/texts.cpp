@@ -36,13 +36,13 @@ QString textKey(const QString &unit, const QString &english)
     return unit + QChar(0x1F) + english;
 }
 
-QString text(const char *english, std::source_location where)
+QString text(const char *english, const char *file)
 {
     if (observer)
         observer(english);
     QString s = QString::fromUtf8(english);
     if (const std::shared_ptr<const TextTable> table = textTable()) {
-        auto it = table->constFind(textKey(unitOf(where.file_name()), s));
+        auto it = table->constFind(textKey(unitOf(file), s));
         if (it == table->cend())
             it = table->constFind(s);
         if (it != table->cend())

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <memory>
-#include <source_location>
 
 namespace loc {
 
@@ -16,7 +15,8 @@ namespace loc {
 // English word may have different translations in different places; a text
 // the unit does not hold (one of a table, looked up through a variable) is
 // found by its English text alone.
-QString text(const char *english, std::source_location where = std::source_location::current());
+// (file: the caller's source file, filled in by the compiler.)
+QString text(const char *english, const char *file = __builtin_FILE());
 
 // Marks an English text for the language data where the program looks it up
 // later through a variable (tables of captions); it returns the text as is.
