@@ -189,6 +189,11 @@ QWidget *TAccViewFrm::buildSpecial()
     dtDate = new QDateEdit(QDate(2007, 1, 10), details);
     dtDate->setObjectName(QStringLiteral("dtDate"));
     dtDate->setCalendarPopup(true);
+    // Shown in the program's short date, which follows the language; the
+    // date chosen stays.
+    const auto showShortDate = [this]() { dtDate->setDisplayFormat(reports::reportFormats().shortDate); };
+    showShortDate();
+    connect(&reports::reportFormatsNotifier(), &reports::ReportFormatsNotifier::changed, dtDate, showShortDate);
     dtTime = new QTimeEdit(QTime(11, 59, 12), details);
     dtTime->setObjectName(QStringLiteral("dtTime"));
     dtTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));

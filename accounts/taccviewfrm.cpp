@@ -152,6 +152,10 @@ TAccViewFrm::TAccViewFrm(store::TDMod &dm, QWidget *parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Every tab stays in sight: captions longer than the bar has room for
+    // (the Hungarian ones) are shortened instead of scrolled out of view.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideRight);
     m_events = new store::DatasetGridModel(
         *dm.tbActions,
         {{QStringLiteral("EventCode"), "Code"}, {QStringLiteral("Description"), "Description"},

@@ -58,7 +58,9 @@ bool editing(const store::Table &t)
 
 TOperatorsFrm::TOperatorsFrm(store::Table &operators, QWidget *parent)
     : QDialog(parent), m_table(operators),
-      m_model(new TableModel(operators, {QStringLiteral("UserName"), QStringLiteral("Password")},
+      m_model(new TableModel(operators,
+                             {{QStringLiteral("UserName"), loc::noop("User Name")},
+                              {QStringLiteral("Password"), loc::noop("Password")}},
                              this)),
       m_grid(new QTableView(this)), m_userName(new QLineEdit(this)), m_password(new QLineEdit(this))
 {
@@ -282,9 +284,8 @@ void TOperatorsFrm::done(int result)
                         loc::text("Save the changes to this operator?"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
         box.setObjectName(QStringLiteral("SaveChangesBox"));
-        box.button(QMessageBox::Yes)->setText(loc::text("Yes"));
-        box.button(QMessageBox::No)->setText(loc::text("No"));
-        box.button(QMessageBox::Cancel)->setText(loc::text("Cancel"));
+        // The standard buttons take their texts from the toolkit's translation
+        // of the language in use.
         box.setDefaultButton(QMessageBox::Yes);
         switch (box.exec()) {
         case QMessageBox::Yes:

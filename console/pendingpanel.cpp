@@ -76,6 +76,22 @@ QString countText(size_t label, int count)
     return formatText(loc::text(kCountLabels[label].format), {QString::number(count)});
 }
 
+// The width a count label needs on one line, and on two lines broken at the
+// blank nearest its middle (what a long caption, such as the Hungarian
+// "Nagyon magas prioritás - 888", falls back to on a narrow window).
+int oneLineWidth(const QFontMetrics &fm, const QString &text)
+{
+    return fm.horizontalAdvance(text) + 4;
+}
+
+int twoLineWidth(const QFontMetrics &fm, const QString &text)
+{
+    int best = oneLineWidth(fm, text);
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        best = std::min(best, std::max(fm.horizontalAdvance(text.left(at)), fm.horizontalAdvance(text.mid(at + 1))) + 4);
+    return best;
+}
+
 // The comments box as History stores it: its lines with CR LF line ends.
 QString commentsOf(const QPlainTextEdit *box)
 {
@@ -158,6 +174,7 @@ void PendingPanel::build()
         auto *l = new QLabel(Panel3);
         l->setObjectName(QStringLiteral("lbAlmCount%1").arg(i + 1));
         l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
         l->setFont(countFont);
         l->setAutoFillBackground(true);
         l->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
@@ -199,9 +216,16 @@ void PendingPanel::retranslateUi()
     btnDelete->setText(loc::text("Delete"));
     btnHistory->setText(loc::text("History..."));
     btnSilence->setText(loc::text("Silence"));
+    // Each queue button as wide as the longest caption needs, 75 at least.
+    int buttonWidth = 75;
+    for (QPushButton *b : {btnAction, btnCancel, btnDelete, btnHistory, btnSilence})
+        buttonWidth = std::max(buttonWidth, b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 14);
+    for (QPushButton *b : {btnAction, btnCancel, btnDelete, btnHistory, btnSilence})
+        b->setFixedWidth(buttonWidth);
     m_pages->retranslateUi();
     m_pendingGrid->retranslateUi();
     showCounts();
+    Panel3Resize(); // the new captions may need another number of lines
     if (m_message != QueueMessage::None)
         showQueueMessage(m_message);
 }
@@ -263,17 +287,31 @@ bool PendingPanel::eventFilter(QObject *watched, QEvent *event)
 void PendingPanel::Panel3Resize()
 {
     const int width = Panel3->width() / 4;
+    // Captions that do not fit a quarter on one line take two.
+    bool twoLines = false;
     for (size_t i = 0; i < lbAlmCount.size(); ++i)
-        lbAlmCount[i]->setGeometry(static_cast<int>(i) * width, 0, width, Panel3->height());
+        twoLines = twoLines || oneLineWidth(lbAlmCount[i]->fontMetrics(), countText(i, 888)) > width;
+    const int lineHeight = lbAlmCount[0]->fontMetrics().lineSpacing();
+    const int height = twoLines ? 2 * lineHeight + 4 : 22;
+    if (Panel3->height() != height)
+        Panel3->setFixedHeight(height);
+    for (size_t i = 0; i < lbAlmCount.size(); ++i)
+        lbAlmCount[i]->setGeometry(static_cast<int>(i) * width, 0, width, height);
 }
 
 int PendingPanel::minimumContentWidth() const
 {
-    // Four count labels with counts of three digits, and the button column.
-    int counts = 0;
-    for (size_t i = 0; i < lbAlmCount.size(); ++i)
-        counts = std::max(counts, lbAlmCount[i]->fontMetrics().horizontalAdvance(countText(i, 888)) + 2);
-    return 4 * counts + btnAction->parentWidget()->sizeHint().width() + 10;
+    // Four count labels with counts of three digits, and the button column:
+    // the labels on one line while that fits the smallest screen (800 pixels
+    // wide), else on two.
+    const int buttons = btnAction->parentWidget()->sizeHint().width() + 10;
+    int oneLine = 0;
+    int twoLines = 0;
+    for (size_t i = 0; i < lbAlmCount.size(); ++i) {
+        oneLine = std::max(oneLine, oneLineWidth(lbAlmCount[i]->fontMetrics(), countText(i, 888)));
+        twoLines = std::max(twoLines, twoLineWidth(lbAlmCount[i]->fontMetrics(), countText(i, 888)));
+    }
+    return 4 * oneLine + buttons <= 800 ? 4 * oneLine + buttons : 4 * twoLines + buttons;
 }
 
 void PendingPanel::showCounts()

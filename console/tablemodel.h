@@ -2,7 +2,6 @@
 
 #include "store/gridmodel.h"
 
-#include <QStringList>
 
 namespace store {
 class Table;
@@ -11,18 +10,12 @@ class Table;
 namespace console {
 
 // A read-only grid over a table cursor: the chosen fields as columns, titled
-// by their names; the row being edited shows its unsaved values.
+// in the interface language; the row being edited shows its unsaved values.
 class TableModel : public store::DatasetGridModel
 {
     Q_OBJECT
 public:
-    TableModel(store::Table &table, const QStringList &fieldNames, QObject *parent = nullptr);
-
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-
-private:
-    QStringList m_names;
+    TableModel(store::Table &table, const QList<store::GridField> &fields, QObject *parent = nullptr);
 };
 
 } // namespace console

@@ -193,6 +193,9 @@ void TMainFrm::applyDateFormats()
     const station::DateFormats &formats = m_station.dateFormats();
     m_pending->setDateFormat(formats.eventFormat);
     reports::setReportFormats({formats.shortDate, formats.eventFormat});
+    // An open received-data viewer follows, for the rows it shows and new ones.
+    if (mail::ui::TCommsFrm *viewer = mail::ui::TCommsFrm::instance())
+        viewer->setDateTimeFormat(formats.stampFormat);
 }
 
 QString TMainFrm::statusText(int panel) const

@@ -1,5 +1,6 @@
 #include "localization/langerrors.h"
 
+#include "localization/format.h"
 #include "localization/texts.h"
 
 namespace loc::msg {
@@ -47,6 +48,23 @@ QString invalidIndex()
 QString invalidResourceFile(const QString &modulePath)
 {
     return loc::text("Invalid resource file format ") + QLatin1Char('"') + modulePath + QLatin1Char('"');
+}
+
+QString unpackedTooLarge(qsizetype limit)
+{
+    return loc::format(loc::text("The packed language data is larger than %s MB when unpacked"),
+                       {QString::number(limit >> 20)});
+}
+
+QString fileTooLarge(const QString &path, qint64 limit)
+{
+    return loc::format(loc::text("The language file \"%s\" is larger than %s MB"),
+                       {path, QString::number(limit >> 20)});
+}
+
+QString outOfMemory()
+{
+    return loc::text("Not enough memory to load the language");
 }
 
 } // namespace loc::msg

@@ -56,6 +56,9 @@ QString destinationNotDefined();
 QString invalidLocStorage();
 QString invalidIndex();
 QString invalidResourceFile(const QString &modulePath);
+QString unpackedTooLarge(qsizetype limit);
+QString fileTooLarge(const QString &path, qint64 limit);
+QString outOfMemory();
 } // namespace msg
 
 } // namespace loc

@@ -272,8 +272,8 @@ void readAdditionalBody(Parser &p, const TLocStorage &s, std::vector<Assignment>
 
 TLangInfo TLangFile::readHeader(QByteArrayView data)
 {
-    // Only the start is needed, but a packed file must be unpacked first.
-    const QByteArray bytes = plain(data);
+    const QByteArray bytes = TLZQCompressor::hasHeader(data) ? TLZQCompressor::decodePrefix(data, MaxLangHeaderSize)
+                                                              : data.first(std::min(data.size(), MaxLangHeaderSize)).toByteArray();
     Parser p(bytes);
     return p.header();
 }
@@ -492,7 +492,22 @@ QByteArray TLangFile::loadFile(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return f.readAll();
+    if (f.size() > MaxLanguageFileSize)
+        throw ELangFileError(msg::fileTooLarge(path, MaxLanguageFileSize));
+    // Read to a bound, as the file may have grown since its size was taken.
+    QByteArray data = f.read(MaxLanguageFileSize + 1);
+    if (data.size() > MaxLanguageFileSize)
+        throw ELangFileError(msg::fileTooLarge(path, MaxLanguageFileSize));
+    return data;
+}
+
+TLangInfo TLangFile::readFileHeader(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        invalid();
+    // Packing never makes the header's bytes more than 128 for 127.
+    return readHeader(f.read(TLZQCompressor::HeaderSize + MaxLangHeaderSize + MaxLangHeaderSize / 127 + 128));
 }
 
 } // namespace loc

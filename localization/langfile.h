@@ -9,6 +9,11 @@ namespace loc {
 
 constexpr quint16 NewestLangFormat = 7;
 
+// The largest language file read: ours are well below a megabyte.
+constexpr qint64 MaxLanguageFileSize = qint64(8) << 20;
+// The most a header can take: fixed fields and two names of 65535 characters.
+constexpr qsizetype MaxLangHeaderSize = 40 + 2 + 65535 + 2 + 2 * 65535;
+
 // The language data set: a language file's content, plain or LZQ-packed.
 // The attribute word stored with a constant, property or external item is
 // that item's value attribute in the file's language; a native read gives it
@@ -18,7 +23,8 @@ constexpr quint16 NewestLangFormat = 7;
 class TLangFile
 {
 public:
-    // Only the header, for listing languages without loading them.
+    // Only the header, for listing languages without loading them: a packed
+    // data set is unpacked only as far as the header can reach.
     static TLangInfo readHeader(QByteArrayView data);
 
     // Replaces the store's content with the data set as native language
@@ -34,8 +40,12 @@ public:
     // except in column 0.
     static QByteArray write(const TLocStorage &store, int column, const TLangInfo &info);
 
-    // Reads a file whole; a file that cannot be read gives an empty array.
+    // Reads a file whole; a file that cannot be read gives an empty array,
+    // one larger than MaxLanguageFileSize throws ELangFileError.
     static QByteArray loadFile(const QString &path);
+    // The header of a language file, reading no more of it than the header
+    // can take. Throws as readHeader does.
+    static TLangInfo readFileHeader(const QString &path);
 };
 
 } // namespace loc

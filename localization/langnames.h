@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace loc {
@@ -9,6 +10,8 @@ QString englishLanguageName(quint16 language);
 QString nativeLanguageName(quint16 language);
 // The three-letter abbreviation used in language file names (ENU, HUN).
 QString languageAbbreviation(quint16 language);
+// The platform locale of an identifier (C when it is not known).
+QLocale languageLocale(quint16 language);
 // The identifier whose abbreviation is abbr (any letter case), 0 when none.
 quint16 languageFromAbbreviation(const QString &abbr);
 // The Windows ANSI code page of a language's 8-bit texts (1250 Central

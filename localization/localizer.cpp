@@ -19,6 +19,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <new>
 
 namespace loc {
 
@@ -40,10 +41,17 @@ bool meansNative(const QString &choice)
            choice.compare(QLatin1String("NTV"), Qt::CaseInsensitive) == 0;
 }
 
-QByteArray readAll(const QString &path)
+// A language module of ours is well below this; a larger file is no module
+// of ours and is read as an empty one (refused, then made again).
+constexpr qint64 MaxModuleFileSize = qint64(32) << 20;
+
+QByteArray readModuleFile(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxModuleFileSize)
+        return {};
+    const QByteArray data = f.read(MaxModuleFileSize + 1);
+    return data.size() > MaxModuleFileSize ? QByteArray() : data;
 }
 
 } // namespace
@@ -53,6 +61,7 @@ struct TLocalizer::LangData
 {
     TLangInfo info;
     QByteArray plain;
+    QString path; // empty: built into the program
 };
 
 // Files read during start-up, which reads the chosen language twice.
@@ -179,20 +188,42 @@ int TLocalizer::entryIndex(quint16 language) const
     return -1;
 }
 
-TLocalizer::LangData TLocalizer::readFile(const QString &path)
+TLocalizer::LangData TLocalizer::readFile(const QString &path, quint16 language)
 {
     if (m_initializing) {
         const auto it = m_cache->files.constFind(path);
         if (it != m_cache->files.cend())
             return *it;
     }
-    const QByteArray raw = TLangFile::loadFile(path);
     LangData d;
-    d.plain = TLZQCompressor::hasHeader(raw) ? TLZQCompressor::decode(raw) : raw;
-    d.info = TLangFile::readHeader(d.plain);
+    try {
+        const QByteArray raw = TLangFile::loadFile(path);
+        d.plain = TLZQCompressor::hasHeader(raw) ? TLZQCompressor::decode(raw) : raw;
+        d.info = TLangFile::readHeader(d.plain);
+    } catch (const ELocError &e) {
+        throw ELangFileError(damaged(e.message(), language, path));
+    }
+    d.path = path;
     if (m_initializing)
         m_cache->files.insert(path, d);
     return d;
+}
+
+void TLocalizer::readInto(const LangData &d, int column)
+{
+    try {
+        TLangFile::readAdditional(d.plain, &m_store, column);
+    } catch (const ELocError &e) {
+        if (d.path.isEmpty())
+            throw;
+        throw ELangFileError(damaged(e.message(), d.info.language, d.path));
+    }
+}
+
+QString TLocalizer::damaged(const QString &message, quint16 language, const QString &path)
+{
+    return loc::format(loc::text("The %s language file \"%s\" cannot be read:\r\n%s"),
+                       {englishLanguageName(language), path, message});
 }
 
 void TLocalizer::buildList()
@@ -205,7 +236,7 @@ void TLocalizer::buildList()
         try {
             // Only the header is needed; a file that cannot be read is left
             // out and reports its error when it is asked for.
-            h = readFile(f.absoluteFilePath()).info;
+            h = TLangFile::readFileHeader(f.absoluteFilePath());
         } catch (const ELocError &) {
             continue;
         }
@@ -226,8 +257,12 @@ void TLocalizer::loadNative()
     bool nativeFromFile = false;
     const QString ntv = languageFilePath(QStringLiteral("ntv"));
     if (QFile::exists(ntv)) {
-        const LangData d = readFile(ntv);
-        TLangFile::readNative(d.plain, &m_store);
+        const LangData d = readFile(ntv, 9);
+        try {
+            TLangFile::readNative(d.plain, &m_store);
+        } catch (const ELocError &e) {
+            throw ELangFileError(damaged(e.message(), d.info.language, ntv));
+        }
         m_syncCheck = (d.info.language & 0x3FF) == 9;
         m_processReadingOrder = d.info.attributes & DataRightToLeft;
         nativeFromFile = true;
@@ -287,7 +322,7 @@ void TLocalizer::loadColumn(quint16 language)
     const QString file = languageFilePath(languageAbbreviation(language));
     LangData d;
     if (QFile::exists(file)) {
-        d = readFile(file);
+        d = readFile(file, language);
     } else {
         d.plain = TLangResource::load(m_options.langsResource, language);
         if (d.plain.isNull())
@@ -295,7 +330,7 @@ void TLocalizer::loadColumn(quint16 language)
         d.info = TLangFile::readHeader(d.plain);
     }
     const int column = m_store.addColumn(language);
-    TLangFile::readAdditional(d.plain, &m_store, column);
+    readInto(d, column);
     m_showOutOfDate = d.info.attributes & DataShowOutOfDate;
 }
 
@@ -320,7 +355,7 @@ bool TLocalizer::Initialize()
             const QString path = QDir(m_options.programFolder).filePath(m_programName + QLatin1Char('.') + choice);
             if (QFile::exists(path)) {
                 try {
-                    module = std::make_shared<TResModule>(TResModule::read(readAll(path), path));
+                    module = std::make_shared<TResModule>(TResModule::read(readModuleFile(path), path));
                 } catch (const EInvalidResLibrary &) {
                     throw;
                 } catch (const ELocError &) {
@@ -339,6 +374,11 @@ bool TLocalizer::Initialize()
             // A language file that cannot be read never blocks the start.
             report(e.message());
             failed = m_current;
+        } catch (const std::bad_alloc &) {
+            report(msg::outOfMemory());
+            failed = m_current;
+        }
+        if (failed) {
             useModule(programModule());
             m_current = nativeLanguage();
         }
@@ -356,8 +396,14 @@ bool TLocalizer::Initialize()
         }
         if (target != failed)
             SwitchLanguage(target);
+        // The stored choice names the language in use: one that could not be
+        // loaded leaves the program in its own language, and says so.
+        if (m_current == nativeLanguage() && !meansNative(choice))
+            storeChoice(QStringLiteral("EXE"));
     } catch (const ELocError &e) {
         report(e.message());
+    } catch (const std::bad_alloc &) {
+        report(msg::outOfMemory());
     }
     m_initializing = false;
     m_cache->files.clear();
@@ -379,6 +425,10 @@ bool TLocalizer::SwitchLanguage(quint16 language)
     } catch (const ELocError &e) {
         report(e.message());
         return false;
+    } catch (const std::bad_alloc &) {
+        // The program stays in the language it had.
+        report(msg::outOfMemory());
+        return false;
     }
     // A module or choice that could not be written is said once, after the
     // switch has taken effect.
@@ -395,7 +445,7 @@ TLocalizer::LangData TLocalizer::readLanguage(quint16 language)
     const QString abbr = native ? QStringLiteral("ntv") : languageAbbreviation(language);
     const QString path = languageFilePath(abbr);
     if (QFile::exists(path))
-        return readFile(path);
+        return readFile(path, language);
     if (i >= 0 && m_languages[i].fileName.isEmpty()) {
         LangData d;
         d.plain = TLangResource::load(m_options.langsResource, native ? 0 : language);
@@ -407,7 +457,7 @@ TLocalizer::LangData TLocalizer::readLanguage(quint16 language)
     }
     // A file listed under another name than its abbreviation's.
     if (i >= 0 && QFile::exists(m_languages[i].fileName))
-        return readFile(m_languages[i].fileName);
+        return readFile(m_languages[i].fileName, language);
     throw ELocalizerError(withPath(loc::text("Language \"%s\" is not found"), englishLanguageName(language)));
 }
 
@@ -420,13 +470,14 @@ void TLocalizer::apply(const LangData &d)
     // Everything that can fail is done before anything changes, so a failed
     // switch leaves the program in the language it had.
     std::shared_ptr<const TResModule> next = m_module;
+    bool unreadableModule = false;
     if (!native && QFile::exists(path) && next->language() != language) {
         try {
-            auto m = std::make_shared<TResModule>(TResModule::read(readAll(path), path));
+            auto m = std::make_shared<TResModule>(TResModule::read(readModuleFile(path), path));
             if (inStep(*m))
                 next = std::move(m);
         } catch (const ELocError &) {
-            // Made again below.
+            unreadableModule = true; // made again below
         }
     }
     const QByteArray stamp = native ? QByteArray() : stampOf(d);
@@ -441,7 +492,7 @@ void TLocalizer::apply(const LangData &d)
     if (!native && (!(upToDate && m_initializing) || column < 0)) {
         if (column < 0)
             column = m_store.addColumn(language);
-        TLangFile::readAdditional(d.plain, &m_store, column);
+        readInto(d, column);
     }
     if (!(upToDate && m_initializing))
         showOutOfDate = d.info.attributes & DataShowOutOfDate;
@@ -476,7 +527,14 @@ void TLocalizer::apply(const LangData &d)
                 if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
                     ++m_generated;
                 else
-                    m_pendingErrors.append(withPath(loc::text("Can not write file \"%s\""), path));
+                    // A damaged module that cannot be replaced either is said
+                    // as well: the next start will find it again.
+                    m_pendingErrors.append(
+                        (unreadableModule ? withPath(loc::text("Error loading resource file \"%s\""), path) +
+                                                QStringLiteral("\r\n")
+                                          : QString()) +
+                        loc::text("Error saving language DLL") + QStringLiteral("\r\n") +
+                        withPath(loc::text("Can not write file \"%s\""), path));
             }
             next = std::move(m);
         }

@@ -95,7 +95,9 @@ private:
     void loadNative();
     int entryIndex(quint16 language) const;
     LangData readLanguage(quint16 language);
-    LangData readFile(const QString &path);
+    LangData readFile(const QString &path, quint16 language);
+    void readInto(const LangData &data, int column);
+    static QString damaged(const QString &message, quint16 language, const QString &path);
     void apply(const LangData &data);
     void loadColumn(quint16 language);
     void storeChoice(const QString &value);

@@ -31,21 +31,32 @@ bool TLZQCompressor::hasHeader(QIODevice *source)
     return source && hasHeader(source->peek(5));
 }
 
-QByteArray TLZQCompressor::decode(QByteArrayView stream)
+namespace {
+
+// Decodes stream until it ends or the output reaches limit; *cut tells
+// whether it stopped there with input left.
+QByteArray decodeUpTo(QByteArrayView stream, qsizetype limit, bool *cut)
 {
-    if (stream.size() < HeaderSize || !hasHeader(stream))
+    if (stream.size() < TLZQCompressor::HeaderSize || !TLZQCompressor::hasHeader(stream))
         throw ECompressError(msg::wrongStreamFormat());
     const auto *in = reinterpret_cast<const quint8 *>(stream.data());
     const qsizetype end = stream.size();
-    qsizetype i = HeaderSize;
+    qsizetype i = TLZQCompressor::HeaderSize;
+    *cut = false;
 
-    // Grown ahead of each token, which adds at most 127 bytes.
-    QByteArray out(std::max<qsizetype>(256, stream.size() * 3), Qt::Uninitialized);
+    // Grown ahead of each token, which adds at most 127 bytes; never beyond
+    // the limit and what a token may add past it.
+    QByteArray out(std::min(limit + 128, std::max<qsizetype>(256, std::min<qsizetype>(stream.size(), limit) * 3)),
+                   Qt::Uninitialized);
     char *o = out.data();
     qsizetype size = 0;
     while (i < end) {
+        if (size >= limit) {
+            *cut = true;
+            break;
+        }
         if (out.size() - size < 128) {
-            out.resize(out.size() * 2);
+            out.resize(std::min(out.size() * 2, limit + 128));
             o = out.data();
         }
         const quint8 a = in[i++];
@@ -76,8 +87,27 @@ QByteArray TLZQCompressor::decode(QByteArrayView stream)
             i += n;
         }
     }
-    out.truncate(size);
+    if (size > limit)
+        *cut = true; // the last token went past it
+    out.truncate(std::min(size, limit));
     return out;
+}
+
+} // namespace
+
+QByteArray TLZQCompressor::decode(QByteArrayView stream, qsizetype limit)
+{
+    bool cut = false;
+    QByteArray out = decodeUpTo(stream, limit, &cut);
+    if (cut)
+        throw ECompressError(msg::unpackedTooLarge(limit));
+    return out;
+}
+
+QByteArray TLZQCompressor::decodePrefix(QByteArrayView stream, qsizetype bytes)
+{
+    bool cut = false;
+    return decodeUpTo(stream, bytes, &cut);
 }
 
 void TLZQCompressor::decompress(QIODevice *source, QIODevice *destination)

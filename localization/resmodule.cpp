@@ -155,12 +155,15 @@ TResModule TResModule::generate(const TLocStorage &store, int column, bool showO
             const QString &native = c->value(0).text;
             if (native.isEmpty())
                 continue;
-            // One translation of a text serves every unit that uses it: the
-            // first unit's, or the first there is when that one has none.
+            // Each text under its own identity; by its English text alone
+            // for lookups from elsewhere (tables), the first unit's
+            // translation, or the first there is when that one has none.
+            const QString value = chosen(*c, column, showOutOfDate);
+            m.strings.insert(textKey(unit->name, native), value);
             const auto it = m.strings.constFind(native);
             if (it != m.strings.cend() && *it != native)
                 continue;
-            m.strings.insert(native, chosen(*c, column, showOutOfDate));
+            m.strings.insert(native, value);
         }
     }
     auto add = [&](QList<TResProperty> &out, const QString &component, const TLocProperty &p) {

@@ -23,8 +23,9 @@ struct TResProperty
 // The texts of the program in one language: the program's own resources
 // (native, path empty) or a generated language module
 // "quorvel-monitor.<ABBR>" beside the program. A module carries an "LDLL"
-// settings record, the string table (every message by its native text) and
-// the window definitions (translated window properties by form).
+// settings record, the string table (every message by its identity and by
+// its native text) and the window definitions (translated window properties
+// by form).
 struct TResModule
 {
     QString path;

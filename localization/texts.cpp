@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+#include <cstring>
+
 namespace loc {
 
 namespace {
@@ -13,13 +15,36 @@ QMutex tableLock;
 std::shared_ptr<const TextTable> current;
 } // namespace
 
-QString text(const char *english)
+namespace {
+
+// The unit of a source file: its name without folder and extension, as the
+// language tool names it ("console/tmainfrm.cpp" is "tmainfrm").
+QString unitOf(const char *file)
+{
+    const char *name = file;
+    for (const char *p = file; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    const char *dot = std::strrchr(name, '.');
+    return QString::fromUtf8(name, dot ? qsizetype(dot - name) : -1);
+}
+
+} // namespace
+
+QString textKey(const QString &unit, const QString &english)
+{
+    return unit + QChar(0x1F) + english;
+}
+
+QString text(const char *english, const char *file)
 {
     if (observer)
         observer(english);
     QString s = QString::fromUtf8(english);
     if (const std::shared_ptr<const TextTable> table = textTable()) {
-        const auto it = table->constFind(s);
+        auto it = table->constFind(textKey(unitOf(file), s));
+        if (it == table->cend())
+            it = table->constFind(s);
         if (it != table->cend())
             return *it;
     }

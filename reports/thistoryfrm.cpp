@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -239,6 +240,7 @@ void THistoryFrm::retranslateUi()
     btnPrint->setText(loc::text("Print..."));
     btnClose->setText(loc::text("Close"));
     m_model->retranslate();
+    stretchColumns(); // the comments title may need another width
 }
 
 void THistoryFrm::changeEvent(QEvent *event)
@@ -391,7 +393,34 @@ void THistoryFrm::showCurrentRow()
 
 void THistoryFrm::stretchColumns()
 {
-    QList<int> widths = StretchColumns(DBGrid1->viewport()->width(), m_bounds);
+    // The comments column, last, is never narrower than its title in the
+    // language in use ("Megjegyzések" was cut to "gjegyzés"). When the
+    // columns' smallest widths then exceed the grid, the description, the
+    // operator and the action give way, down to their own titles; the two
+    // dates stay whole.
+    QList<ColumnBounds> bounds = m_bounds;
+    const QHeaderView *header = DBGrid1->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    const auto titleWidth = [&](int c) {
+        return header->fontMetrics().horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + margin;
+    };
+    const int available = DBGrid1->viewport()->width();
+    if (bounds.size() == HistoryModel::columns().size()) {
+        ColumnBounds &comments = bounds.last();
+        comments.minimum = std::max(comments.minimum, titleWidth(int(bounds.size()) - 1));
+        comments.initial = std::max(comments.initial, comments.minimum);
+        int excess = -available;
+        for (const ColumnBounds &b : std::as_const(bounds))
+            excess += b.minimum;
+        for (int c : {1, 3, 2}) {
+            if (excess <= 0)
+                break;
+            const int give = std::min(excess, std::max(0, bounds[c].minimum - titleWidth(c)));
+            bounds[c].minimum -= give;
+            excess -= give;
+        }
+    }
+    QList<int> widths = StretchColumns(available, bounds);
     // The comments take whatever width is left.
     int used = 0;
     for (int c = 0; c + 1 < widths.size(); ++c)

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,24 @@ constexpr int kItemCount = 8;
 
 } // namespace
 
+namespace {
+
+// Rows with room above and below the text: the accents of capitals
+// ("Ügyféladatok") rise above the font's usual height and were cut off.
+class RoomyRows : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 8));
+        return size;
+    }
+};
+
+} // namespace
+
 TfrmReportOptions::TfrmReportOptions(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReportOptions"));
@@ -32,6 +51,7 @@ TfrmReportOptions::TfrmReportOptions(QWidget *parent) : QDialog(parent)
     clbOptions = new QListWidget(gbInclude);
     clbOptions->setObjectName(QStringLiteral("clbOptions"));
     clbOptions->setSelectionMode(QAbstractItemView::SingleSelection);
+    clbOptions->setItemDelegate(new RoomyRows(clbOptions));
     for (int i = 0; i < kItemCount; ++i) {
         auto *item = new QListWidgetItem(clbOptions);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);

@@ -15,7 +15,10 @@ Reports, one line each, and exits 1 when any is found:
   - a list (a combo box's or list box's items) with another number of items;
   - a translation equal to its English source, unless the source is listed in
     LIST (one text per line, a tab, then the reason; '#' starts a comment;
-    a line break in a text is written \\r or \\n, a backslash \\\\).
+    a line break in a text is written \\r or \\n, a backslash \\\\);
+  - one English text translated in two ways within one context: a text
+    looked up from elsewhere by its English alone takes one translation,
+    so the two would not both show.
 """
 
 import re
@@ -93,6 +96,7 @@ def check(ts_path, exceptions_path=None, allow_unfinished=False):
     problems = []
     for context in root.iter('context'):
         name = context.findtext('name') or ''
+        translated = {}  # source -> (where, translation) of the first
         for m in context.iter('message'):
             where = '%s %s (%s)' % (name, m.get('id'), m.findtext('comment') or '')
             source = m.findtext('source') or ''
@@ -115,6 +119,10 @@ def check(ts_path, exceptions_path=None, allow_unfinished=False):
                 problems.append('%s: list has another number of items: %r -> %r' % (where, source, text))
             if text == source and same_breaks(source) not in allowed:
                 problems.append('%s: still English: %r' % (where, source))
+            first = translated.setdefault(source, (where, text))
+            if first[1] != text:
+                problems.append('%s: translated otherwise than %s: %r -> %r, not %r'
+                                % (where, first[0], source, text, first[1]))
     return problems
 
 

@@ -1173,12 +1173,6 @@
             <translation>Felhasználók adatai</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C381">
-            <source>User Name</source>
-            <comment>UserName</comment>
-            <translation>Felhasználó neve</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
         <message id="C382">
             <source>User No</source>
             <comment>UserNo</comment>
@@ -1207,6 +1201,12 @@
             <source>Wednesday:</source>
             <comment>Wednesday</comment>
             <translation>Szerda:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C574">
+            <source>Yes</source>
+            <comment>Yes</comment>
+            <translation>Igen</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C128">
@@ -1592,7 +1592,7 @@ Monitor</translation>
     </context>
     <context>
         <name>database</name>
-        <message id="C568">
+        <message id="C577">
             <source>An unexpected error has occurred.</source>
             <comment>AnUnexpectedErrorHasOccurred</comment>
             <translation>Váratlan hiba történt.</translation>
@@ -1619,7 +1619,7 @@ Monitor</translation>
     </context>
     <context>
         <name>eventcatalogue</name>
-        <message id="C573">
+        <message id="C578">
             <source>An event of account %s cannot be read: %s&#13;
 Received data: %s</source>
             <comment>AnEventOfAccountCannotBeReadReceivedData</comment>
@@ -1756,13 +1756,13 @@ Fogadott adat: %s</translation>
             <translation>%.2d. partíció</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C574">
+        <message id="C579">
             <source>Account %s not registered - %s</source>
             <comment>AccountNotRegistered</comment>
             <translation>A(z) %s ügyfélszám nincs nyilvántartva - %s</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C575">
+        <message id="C580">
             <source>Unregistered account</source>
             <comment>UnregisteredAccount</comment>
             <translation>Nem nyilvántartott ügyfél</translation>
@@ -1876,6 +1876,24 @@ Fogadott adat: %s</translation>
             <translation>Érvénytelen erőforrásfájl-formátum </translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C568">
+            <source>The packed language data is larger than %s MB when unpacked</source>
+            <comment>ThePackedLanguageDataIsLargerThanMBWhenU</comment>
+            <translation>A csomagolt nyelvi adat kicsomagolva nagyobb, mint %s MB</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C569">
+            <source>The language file "%s" is larger than %s MB</source>
+            <comment>TheLanguageFileIsLargerThanMB</comment>
+            <translation>A(z) "%s" nyelvi fájl nagyobb, mint %s MB</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C570">
+            <source>Not enough memory to load the language</source>
+            <comment>NotEnoughMemoryToLoadTheLanguage</comment>
+            <translation>Nincs elég memória a nyelv betöltéséhez</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
     </context>
     <context>
         <name>localizer</name>
@@ -1883,6 +1901,14 @@ Fogadott adat: %s</translation>
             <source>Unable to save the settings to </source>
             <comment>UnableToSaveTheSettingsTo</comment>
             <translation>A beállítások nem menthetők ide: </translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C571">
+            <source>The %s language file "%s" cannot be read:&#13;
+%s</source>
+            <comment>TheLanguageFileCannotBeRead</comment>
+            <translation>A(z) %s nyelvi fájl ("%s") nem olvasható:&#13;
+%s</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C486">
@@ -1925,6 +1951,18 @@ Fogadott adat: %s</translation>
             <source>Can not delete file "%s"</source>
             <comment>CanNotDeleteFile</comment>
             <translation>A(z) "%s" fájl nem törölhető</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C575">
+            <source>Error loading resource file "%s"</source>
+            <comment>ErrorLoadingResourceFile</comment>
+            <translation>Hiba a(z) "%s" erőforrásfájl betöltésekor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C576">
+            <source>Error saving language DLL</source>
+            <comment>ErrorSavingLanguageDLL</comment>
+            <translation>Hiba a nyelvi modul mentésekor</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C490">
@@ -2320,22 +2358,16 @@ Mégis leállítja a felügyeletet?</translation>
             <translation>Menti az operátor módosításait?</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C432">
-            <source>Yes</source>
-            <comment>Yes</comment>
-            <translation>Igen</translation>
+        <message id="C572">
+            <source>User Name</source>
+            <comment>UserName2</comment>
+            <translation>Felhasználónév</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C433">
-            <source>No</source>
-            <comment>No</comment>
-            <translation>Nem</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C434">
-            <source>Cancel</source>
-            <comment>Cancel</comment>
-            <translation>Mégse</translation>
+        <message id="C573">
+            <source>Password</source>
+            <comment>Password2</comment>
+            <translation>Jelszó</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -2462,7 +2494,7 @@ Egyetlen szöveg sem lett importálva.</translation>
             <translation>Adja meg a jelszót:</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C576">
+        <message id="C581">
             <source>This import changes texts of account %s.&#13;
 &#13;
 Texts changed: %d&#13;
@@ -2562,7 +2594,7 @@ Folytatja az importálást?</translation>
             <translation>„%1” nem érvényes portszám</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C569">
+        <message id="C582">
             <source>'%1' is not an address to listen on; the receiver port listens on this machine only (127.0.0.1)</source>
             <comment>IsNotAnAddressToListenOnTheReceiverPortL</comment>
             <translation>'%1' nem figyelhető cím; a vevő portja csak ezen a gépen figyel (127.0.0.1)</translation>
@@ -2592,13 +2624,13 @@ Folytatja az importálást?</translation>
             <translation>Állapot: figyelés...</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C570">
+        <message id="C583">
             <source>Received alarms are waiting: the store is held by another program. They are stored and acknowledged as soon as it is free.</source>
             <comment>ReceivedAlarmsAreWaitingTheStoreIsHeldBy</comment>
             <translation>Beérkezett riasztások várakoznak: az adattárat egy másik program foglalja. Amint felszabadul, tárolásra és nyugtázásra kerülnek.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C571">
+        <message id="C584">
             <source>A received alarm cannot be stored: %1. It is not acknowledged, and it is tried again until it is stored.</source>
             <comment>AReceivedAlarmCannotBeStoredItIsNotAckno</comment>
             <translation>Egy beérkezett riasztás nem tárolható: %1. Nem kerül nyugtázásra, és a program addig próbálja újra, amíg tárolni nem tudja.</translation>
@@ -2616,7 +2648,7 @@ Folytatja az importálást?</translation>
             <translation>Váratlan hiba egy vevőkeret feldolgozása közben</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C572">
+        <message id="C585">
             <source>(connection closed: its ACKs are not being read)</source>
             <comment>ConnectionClosedItsACKsAreNotBeingRead</comment>
             <translation>(kapcsolat lezárva: a nyugtáit nem olvassa)</translation>
@@ -2684,7 +2716,7 @@ account number.</source>
             <translation>A fő felhasználó NEM törölhető!</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C577">
+        <message id="C586">
             <source>An operator named %s exists already. Please choose another name.</source>
             <comment>AnOperatorNamedExistsAlreadyPleaseChoose</comment>
             <translation>Már van %s nevű operátor. Kérjük, válasszon másik nevet.</translation>
@@ -3773,6 +3805,18 @@ account number.</source>
             <source>Modify System Operators</source>
             <comment>Caption</comment>
             <translation>Operátorok kezelése</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P347">
+            <source>User Name</source>
+            <comment>DBGrid1.Columns[0].Title.Caption</comment>
+            <translation>Felhasználónév</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P348">
+            <source>Password</source>
+            <comment>DBGrid1.Columns[1].Title.Caption</comment>
+            <translation>Jelszó</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="P90">

@@ -15,7 +15,9 @@
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QLibraryInfo>
 #include <QTabWidget>
+#include <QTranslator>
 
 namespace loc::ui {
 
@@ -206,6 +208,8 @@ bool setItems(QObject *o, const TResProperty &p, const Known &known)
 
 bool setCollectionItem(const Target &t, const QString &path, const TResProperty &p, const Known &known)
 {
+    if (t.index < 0)
+        return false; // a crafted path: skipped as one beyond the collection
     if (t.collection == QLatin1String("Columns")) {
         auto *view = qobject_cast<QAbstractItemView *>(t.object);
         QAbstractItemModel *model = view ? view->model() : nullptr;
@@ -359,6 +363,33 @@ private:
     TLocalizer &m_localizer;
 };
 
+// The toolkit's own texts (standard buttons, file dialogs, print preview)
+// follow the language through the toolkit's translation of it, when the
+// system has one; the native language needs none.
+void useToolkitTranslation(quint16 language, quint16 native)
+{
+    static QPointer<QTranslator> installed;
+    static quint16 installedLanguage = 0;
+    if (installed && installedLanguage == language)
+        return;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    installedLanguage = 0;
+    if (language == native)
+        return;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(languageLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    installedLanguage = language;
+}
+
 } // namespace
 
 void attach(TLocalizer &localizer)
@@ -373,6 +404,10 @@ void attach(TLocalizer &localizer)
         if (!QApplication::instance())
             return;
         ++generation;
+        useToolkitTranslation(l->currentLanguage(), l->nativeLanguage());
+        // A translator installed or removed posts a language change to every
+        // window; they are taken now, before the window definitions below.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         const QList<QWidget *> windows = openWindows();
         // Windows that assemble texts of their own set them again; a window
         // passes the event on to everything inside it. The window definitions

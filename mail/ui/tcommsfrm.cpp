@@ -61,6 +61,12 @@ TCommsFrm *TCommsFrm::instance()
     return s_instance;
 }
 
+void TCommsFrm::setDateTimeFormat(const QString &format)
+{
+    m_model->setDateTimeFormat(format);
+    DBGrid1->setColumnWidth(0, stampColumnWidth(fontMetrics(), format));
+}
+
 TCommsFrm::TCommsFrm(store::TDMod &dm, const QString &dateTimeFormat, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {

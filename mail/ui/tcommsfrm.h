@@ -33,6 +33,8 @@ public:
 
     QTableView *DBGrid1;
     DatasetGridModel *model() const { return m_model; }
+    // Shows Comms.DateTime in another format (a language switch), new rows too.
+    void setDateTimeFormat(const QString &format);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -440,7 +440,7 @@ void TestOperators::operatorsDialogGuardsTheMastersRights()
         QCOMPARE(f.windowTitle(), QStringLiteral("Modify System Operators"));
         QCOMPARE(f.grid()->model()->columnCount(), 2);
         QCOMPARE(f.grid()->model()->headerData(0, Qt::Horizontal).toString(),
-                 QStringLiteral("UserName"));
+                 QStringLiteral("User Name"));
         QCOMPARE(f.grid()->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("Password"));
         QCOMPARE(f.grid()->model()->rowCount(), 2);

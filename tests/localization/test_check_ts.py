@@ -95,6 +95,14 @@ class CheckTs(unittest.TestCase):
             self.assertIn('cannot be read', check_ts.check(path)[0])
             self.assertEqual(check_ts.main([path]), 1)
 
+    def test_one_text_one_translation_in_a_context(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = ts_file(d, [('No', 'Nem', ''), ('No', 'Sz.', '')])
+            problems = check_ts.check(path)
+            self.assertEqual(len(problems), 1, problems)
+            self.assertIn('translated otherwise', problems[0])
+            self.assertEqual(check_ts.check(ts_file(d, [('No', 'Nem', ''), ('No', 'Nem', '')])), [])
+
     def test_vanished_entries_are_ignored(self):
         with tempfile.TemporaryDirectory() as d:
             path = ts_file(d, [('Gone', '', 'vanished'), ('Close', 'Bezárás', '')])

@@ -7,6 +7,9 @@
 #include "localization/lzq.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace loc;
@@ -47,6 +50,7 @@ private slots:
     void initTestCase();
     void compilesToAHungarianLanguageFile();
     void everyTextHasACurrentTranslation();
+    void survivesLinguist();
     void texts_data();
     void texts();
 
@@ -97,6 +101,42 @@ void TestHuTranslation::everyTextHasACurrentTranslation()
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not translated:\n") + missing.join(QLatin1Char('\n'))));
     QVERIFY2(outOfDate.isEmpty(), qPrintable(QStringLiteral("out of date:\n") + outOfDate.join(QLatin1Char('\n'))));
     QCOMPARE(m_compiled.translated, items);
+}
+
+void TestHuTranslation::survivesLinguist()
+{
+    // Saved by Linguist's own file code (lconvert), the translation compiles
+    // to the very same language file, and a merge over it keeps every text.
+    const QString lconvert =
+        QStandardPaths::findExecutable(QStringLiteral("lconvert"), {QStringLiteral("/usr/lib/qt6/bin")});
+    if (lconvert.isEmpty())
+        QFAIL("lconvert (qt6-l10n-tools) is not installed");
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("hu.ts"));
+    QProcess p;
+    p.start(lconvert, {QStringLiteral("-i"),
+                       qEnvironmentVariable("QUORVEL_SOURCE_DIR") +
+                           QStringLiteral("/localization/translations/quorvel-monitor_hu.ts"),
+                       QStringLiteral("-o"), out});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    QVERIFY(saved.contains("<byte value=\"xd\"/>")); // what the reader once stopped at
+
+    TLocStorage store;
+    TLangFile::readNative(TLangResource::load(builtin::langsResource(), 0), &store);
+    const langtool::Compiled again = langtool::compileTs(store, saved);
+    QVERIFY2(again.problems.isEmpty(), qPrintable(again.problems.join(QLatin1Char('\n'))));
+    QCOMPARE(again.translated, m_compiled.translated);
+    QVERIFY(again.file == m_compiled.file);
+
+    QString error;
+    const QByteArray original = readSource(QStringLiteral("localization/translations/quorvel-monitor_hu.ts"));
+    const QByteArray merged = langtool::exportTs(store, QStringLiteral("hu_HU"), saved, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(merged == langtool::exportTs(store, QStringLiteral("hu_HU"), original));
 }
 
 void TestHuTranslation::texts_data()

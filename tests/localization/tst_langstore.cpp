@@ -3,6 +3,9 @@
 #include "localization/bytereader.h"
 #include "localization/langerrors.h"
 #include "localization/langfile.h"
+#include "localization/langnames.h"
+#include "localization/texts.h"
+#include "localization/resmodule.h"
 #include "localization/langresource.h"
 #include "localization/lzq.h"
 
@@ -89,6 +92,8 @@ class TestLangStore : public QObject
 private slots:
     void lzqDecode_data();
     void lzqDecode();
+    void lzqDecodeStopsAtItsLimit();
+    void headerOfAnOversizedDataSet();
     void lzqRoundTrip_data();
     void lzqRoundTrip();
     void lzqEncoderChoices();
@@ -110,6 +115,9 @@ private slots:
     void errors_data();
     void errors();
     void columns();
+    void textsByIdentity();
+    void languageNames_data();
+    void languageNames();
 };
 
 void TestLangStore::lzqDecode_data()
@@ -147,6 +155,57 @@ void TestLangStore::lzqDecode()
     QVERIFY(TLZQCompressor::hasHeader(&in));
     TLZQCompressor::decompress(&in, &out);
     QCOMPARE(out.data(), expected);
+}
+
+namespace {
+
+// One literal byte, then back-references each unpacking two bytes to eighteen.
+QByteArray repeats(qsizetype references)
+{
+    QByteArray tokens("\x02x", 2);
+    const unsigned w = 1u | (1u << 1) | ((18u - 3) << 12);
+    for (qsizetype i = 0; i < references; ++i)
+        tokens.append(char(w & 0xFF)).append(char(w >> 8));
+    return lzqHeader() + tokens;
+}
+
+} // namespace
+
+void TestLangStore::lzqDecodeStopsAtItsLimit()
+{
+    const QByteArray stream = repeats(100); // 1801 bytes unpacked
+    QCOMPARE(TLZQCompressor::decode(stream, 1801), QByteArray(1801, 'x'));
+    QVERIFY_THROWS_EXCEPTION(ECompressError, TLZQCompressor::decode(stream, 1800));
+    QVERIFY_THROWS_EXCEPTION(ECompressError, TLZQCompressor::decode(stream, 10)); // ends inside a token
+    QCOMPARE(TLZQCompressor::decodePrefix(stream, 20), QByteArray(20, 'x'));
+    QCOMPARE(TLZQCompressor::decodePrefix(stream, 5000), QByteArray(1801, 'x'));
+
+    // The default limit holds for a stream that would unpack nine times over it.
+    const QByteArray bomb = repeats(TLZQCompressor::MaxDecodedSize / 18 + 1);
+    try {
+        TLZQCompressor::decode(bomb);
+        QFAIL("decoded beyond the limit");
+    } catch (const ECompressError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("64 MB")), qPrintable(e.message()));
+    }
+}
+
+void TestLangStore::headerOfAnOversizedDataSet()
+{
+    // A packed data set whose body unpacks beyond the limit: its header is
+    // still read for the language list, unpacking no more than the header
+    // can take; the whole is refused.
+    TLocStorage s;
+    fillNative(s);
+    const QByteArray plain = writeNative(s);
+    QByteArray packed = TLZQCompressor::encode(plain.left(120));
+    QByteArray body = repeats(TLZQCompressor::MaxDecodedSize / 18 + 1).mid(TLZQCompressor::HeaderSize);
+    packed += body;
+    const TLangInfo info = TLangFile::readHeader(packed);
+    QCOMPARE(info.language, s.columnInfo(0).language);
+    QCOMPARE(info.englishName, s.columnInfo(0).englishName);
+    TLocStorage read;
+    QVERIFY_THROWS_EXCEPTION(ECompressError, TLangFile::readNative(packed, &read));
 }
 
 void TestLangStore::lzqRoundTrip_data()
@@ -656,6 +715,64 @@ void TestLangStore::columns()
     QCOMPARE(s.currentColumn(), 0);
     QVERIFY(!s.constantById(1)->value(de).assigned);
     QCOMPARE(s.constantById(1)->value(0).text, QStringLiteral("Access level"));
+}
+
+void TestLangStore::textsByIdentity()
+{
+    // "No" is the report's "number" in one unit and an answer in this one
+    // (the test's own file is its unit): each place gets its own translation;
+    // a text this unit does not hold is found by its English text.
+    TLocStorage s;
+    s.addColumn(9);
+    const int hu = s.addColumn(1038);
+    quint32 id = 0;
+    auto add = [&](const char *unit, const char *english, const char *magyar) {
+        TLocUnit *u = nullptr;
+        for (const auto &existing : s.units())
+            if (existing->name == QLatin1String(unit))
+                u = existing.get();
+        if (!u)
+            u = &s.addUnit(QLatin1String(unit));
+        TLocConstant &c = s.addConstant(*u, QStringLiteral("C%1").arg(++id), id);
+        c.valueRef(0) = value(QString::fromUtf8(english), 1);
+        c.valueRef(hu) = value(QString::fromUtf8(magyar), 1, 1038);
+    };
+    add("treportoptions", "No", "Sz.");
+    add("treportoptions", "Number", "Szám");
+    add("tst_langstore", "No", "Nem");
+    loc::setTextTable(std::make_shared<const loc::TextTable>(TResModule::generate(s, hu, false).strings));
+    QCOMPARE(loc::text("No"), QStringLiteral("Nem"));
+    QCOMPARE(loc::text("Number"), QStringLiteral("Szám"));
+    QCOMPARE(loc::text("Yes"), QStringLiteral("Yes"));
+    loc::setTextTable(nullptr);
+}
+
+void TestLangStore::languageNames_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("abbreviation");
+    QTest::newRow("Hungarian") << 1038 << "Hungarian" << "HUN";
+    QTest::newRow("Afrikaans") << 1078 << "Afrikaans" << "AFK";
+    QTest::newRow("Farsi") << 1065 << "Farsi" << "FAR";
+    QTest::newRow("Serbian (Latin)") << 2074 << "Serbian (Latin)" << "SRL";
+    QTest::newRow("Arabic (U.A.E.)") << 14337 << "Arabic (U.A.E.)" << "ARU";
+    QTest::newRow("Spanish, traditional sort") << 1034 << "Spanish (Traditional Sort)" << "ESP";
+    QTest::newRow("Spanish (Puerto Rico)") << 20490 << "Spanish (Puerto Rico)" << "ESU";
+    QTest::newRow("Divehi") << 1125 << "Divehi" << "DIV";
+    // Outside the table: the platform's name and the identifier in hex.
+    QTest::newRow("not in the table") << 0x0501 << "Language 1281 (0501)" << "0501";
+}
+
+void TestLangStore::languageNames()
+{
+    QFETCH(int, language);
+    QFETCH(QString, english);
+    QFETCH(QString, abbreviation);
+    QCOMPARE(loc::englishLanguageName(quint16(language)), english);
+    QCOMPARE(loc::languageAbbreviation(quint16(language)), abbreviation);
+    if (!abbreviation.front().isDigit())
+        QCOMPARE(loc::languageFromAbbreviation(abbreviation.toLower()), quint16(language));
 }
 
 QTEST_GUILESS_MAIN(TestLangStore)

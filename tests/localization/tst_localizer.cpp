@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using loc::TLocalizer;
 
 namespace {
@@ -76,6 +79,7 @@ private slots:
     void moduleCannotBeWritten_data();
     void moduleCannotBeWritten();
     void errorsStopTheOperation();
+    void oversizedLanguageFileUnderAMemoryLimit();
 
 private:
     QString lngPath() const { return m_dir->filePath(QStringLiteral("app/quorvel-monitor.HUN.lng")); }
@@ -303,7 +307,12 @@ void TstLocalizer::damagedLanguageFile()
     TLocalizer &l = start();
     QVERIFY(l.initialized()); // the start is never blocked
     QCOMPARE(l.errorsReported().size(), 1);
+    // The box names the language and the file, then what is wrong.
+    QVERIFY2(l.errorsReported()[0].startsWith(
+                 QStringLiteral("The Hungarian language file \"%1\" cannot be read:\r\n").arg(lngPath())),
+             qPrintable(l.errorsReported()[0]));
     QCOMPARE(l.currentLanguage(), English);
+    QCOMPARE(l.storedChoice(), QStringLiteral("EXE")); // the language in use
     QCOMPARE(loc::text("Language"), QStringLiteral("Language"));
     QCOMPARE(names().size(), listed ? 2 : 1);
 
@@ -321,6 +330,7 @@ void TstLocalizer::moduleCannotBeWritten_data()
     QTest::newRow("a folder in the module's place") << QStringLiteral("folder");
     QTest::newRow("read-only program folder") << QStringLiteral("readonly");
     QTest::newRow("full disk") << QStringLiteral("full");
+    QTest::newRow("damaged module, full disk") << QStringLiteral("damaged");
 }
 
 void TstLocalizer::moduleCannotBeWritten()
@@ -338,6 +348,8 @@ void TstLocalizer::moduleCannotBeWritten()
         program = folder;
         langtest::writeFile(QDir(folder).filePath(QStringLiteral("quorvel-monitor.HUN.lng")),
                             langtest::hungarianFile(langtest::sampleHungarian()));
+        if (how == QLatin1String("damaged"))
+            langtest::writeFile(QDir(folder).filePath(QStringLiteral("quorvel-monitor.HUN")), "LDLL damaged");
         if (how == QLatin1String("readonly")) {
             QVERIFY(fs->makeReadOnly());
         } else {
@@ -354,6 +366,14 @@ void TstLocalizer::moduleCannotBeWritten()
     QCOMPARE(l.errorsReported().size(), 1); // said once
     QVERIFY2(l.errorsReported()[0].contains(QStringLiteral("quorvel-monitor.HUN")),
              qPrintable(l.errorsReported()[0]));
+    if (how == QLatin1String("damaged"))
+        QVERIFY2(l.errorsReported()[0].startsWith(QStringLiteral("Error loading resource file \"%1/quorvel-monitor.HUN\"\r\n"
+                                                                 "Error saving language DLL\r\nCan not write file")
+                                                      .arg(folder)),
+                 qPrintable(l.errorsReported()[0]));
+    else if (how != QLatin1String("folder"))
+        QVERIFY2(l.errorsReported()[0].startsWith(QStringLiteral("Error saving language DLL\r\nCan not write file")),
+                 qPrintable(l.errorsReported()[0]));
     QCOMPARE(l.currentLanguage(), Hungarian);
     QCOMPARE(loc::text("Language"), QStringLiteral("Nyelv"));
     QCOMPARE(l.storedChoice(), QStringLiteral("HUN"));
@@ -385,5 +405,81 @@ void TstLocalizer::errorsStopTheOperation()
                           QStringLiteral("Localizer is not initialized")}));
 }
 
-QTEST_GUILESS_MAIN(TstLocalizer)
+namespace {
+
+constexpr char LimitedFolder[] = "QUORVEL_TEST_LIMITED_FOLDER";
+
+// The program's start and a switch, in a process whose address space may
+// grow by no more than 256 MiB: what a 64 MB language file must not exhaust.
+int startUnderAMemoryLimit(int argc, char *argv[])
+{
+#ifndef __SANITIZE_ADDRESS__
+    // (Under AddressSanitizer the address space is its shadow's, not the
+    // program's: the limit is left off there and the rest still holds.)
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 3;
+    const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
+    const rlim_t limit = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+    const rlimit rl{limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0)
+        return 3;
+#endif
+    QCoreApplication app(argc, argv);
+    const QString folder = qEnvironmentVariable(LimitedFolder);
+    auto l = langtest::makeLocalizer(folder, QDir(folder).filePath(QStringLiteral("Quorvel.ini")));
+    QTextStream out(stdout);
+    if (!l->Initialize())
+        return 4;
+    for (const loc::TLFInfo &e : l->languages())
+        out << "listed " << e.englishName << "\n";
+    out << "switched " << l->SwitchLanguage(Hungarian) << "\n";
+    for (const QString &e : l->errorsReported())
+        out << "error " << QString(e).replace(QLatin1String("\r\n"), QLatin1String(" ")) << "\n";
+    out << "current " << l->currentLanguage() << "\n";
+    return 0;
+}
+
+} // namespace
+
+void TstLocalizer::oversizedLanguageFileUnderAMemoryLimit()
+{
+    // A 64 MB file: a sound Hungarian header, then a body that would unpack
+    // to nine times its size.
+    QByteArray file = langtest::hungarianFile(langtest::sampleHungarian());
+    const unsigned w = 1u | (1u << 1) | ((18u - 3) << 12);
+    const QByteArray reference{char(w & 0xFF), char(w >> 8)};
+    file.reserve(64 << 20);
+    while (file.size() < (64 << 20))
+        file += reference;
+    langtest::writeFile(lngPath(), file);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(LimitedFolder), programFolder());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(240000));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(output + QString::fromUtf8(child.readAllStandardError())));
+    // Listed by its header; refused with a box when chosen; still English.
+    QVERIFY2(output.contains(QLatin1String("listed Hungarian\n")), qPrintable(output));
+    QVERIFY2(output.contains(QLatin1String("switched 0\n")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("error The Hungarian language file \"%1\" cannot be read: "
+                                            "The language file \"%1\" is larger than 8 MB\n")
+                                 .arg(lngPath())),
+             qPrintable(output));
+    QVERIFY2(output.contains(QLatin1String("current 9\n")), qPrintable(output));
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(LimitedFolder))
+        return startUnderAMemoryLimit(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstLocalizer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_localizer.moc"

@@ -3,21 +3,36 @@
 // opened later, the date formats, and a restart in the chosen language.
 #include "support/langfixture.h"
 
+#include "linguist.h"
+
 #include "support/stationfixture.h"
 
+#include "accounts/taccviewfrm.h"
 #include "console/aboutbox.h"
+#include "mail/ui/gridmodel.h"
+#include "mail/ui/tcommsfrm.h"
+#include "console/messageboxes.h"
+#include "console/operatorsfrm.h"
 #include "console/operatorsession.h"
 #include "console/pendingpanel.h"
 #include "console/tmainfrm.h"
 #include "station/station.h"
+#include "localization/langfile.h"
+#include "localization/langresource.h"
 #include "localization/localizer.h"
 #include "localization/texts.h"
 #include "localization/ui/localizerui.h"
 #include "reports/datefield.h"
+#include "reports/treportoptions.h"
 #include "reports/thistoryfrm.h"
 #include "store/tdmod.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QPrintPreviewDialog>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QStandardItemModel>
@@ -28,8 +43,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -61,14 +78,19 @@ public:
         auto *model = new QStandardItemModel(0, 2, grid);
         model->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Text")});
         grid->setModel(model);
+        lstKind = new QListWidget(this);
+        lstKind->setObjectName(QStringLiteral("lstKind"));
+        lstKind->addItems({QStringLiteral("Zone"), QStringLiteral("Area")});
         auto *inner = new QVBoxLayout(panel);
         inner->addWidget(lbName);
         inner->addWidget(lbState);
         layout->addWidget(cbKind);
         layout->addWidget(grid);
+        layout->addWidget(lstKind);
     }
     QLabel *lbName, *lbState;
     QComboBox *cbKind;
+    QListWidget *lstKind;
     QTableView *grid;
 };
 
@@ -80,6 +102,8 @@ private slots:
     void windowDefinitionsApplyByName();
     void switchTranslatesOpenWindowsAtOnce();
     void restartComesUpInTheChosenLanguage();
+    void toolkitTextsFollowTheLanguage();
+    void mainWindowFitsInHungarian();
 
 private:
     // A localizer on the station's program folder with the sample translation.
@@ -146,6 +170,12 @@ void TstLocalizerUi::windowDefinitionsApplyByName()
         QStringLiteral("Szöveg"));
     add(component("DBGrid1.Columns[7]"), QStringLiteral("Title.Caption"), T::Text, QStringLiteral("Gone"),
         QStringLiteral("Nincs"));
+    add(component("lstKind.Items[1]"), QStringLiteral("Caption"), T::Text, QStringLiteral("Area"),
+        QStringLiteral("Terület"));
+    // Paths a crafted file may carry: a negative index is skipped as one
+    // beyond the collection is.
+    for (const char *crafted : {"lstKind.Items[-1]", "cbKind.Items[-1]", "DBGrid1.Columns[-1]", "Tabs[-2]"})
+        add(component(crafted), QStringLiteral("Caption"), T::Text, QStringLiteral("Area"), QStringLiteral("x"));
     add(component("lbName"), QStringLiteral("Enabled"), T::Integer, QStringLiteral("1"), QStringLiteral("0"),
         loc::ValueNotApplied);
 
@@ -160,6 +190,8 @@ void TstLocalizerUi::windowDefinitionsApplyByName()
     QCOMPARE(w.cbKind->itemText(1), QStringLiteral("Terület"));
     QCOMPARE(header(w.grid, 0), QStringLiteral("Date"));
     QCOMPARE(header(w.grid, 1), QStringLiteral("Szöveg"));
+    QCOMPARE(w.lstKind->item(0)->text(), QStringLiteral("Zone"));
+    QCOMPARE(w.lstKind->item(1)->text(), QStringLiteral("Terület"));
     QVERIFY(w.lbName->isEnabled()); // marked never to be applied
 
     // And back: each text is recognised in the language it shows.
@@ -312,6 +344,192 @@ void TstLocalizerUi::restartComesUpInTheChosenLanguage()
     menuItems(w.session().mnuSetupLanguage, &ticks);
     QCOMPARE(ticks, (QList<bool>{false, true}));
     s.stop();
+}
+
+namespace {
+
+void screenshot(QWidget *w, const QString &name);
+
+// The buttons of the next modal box or input dialog, which is then left
+// with its last button (No, Cancel).
+QStringList buttonsOfNextModal(const std::function<void()> &ask, const QString &shot = {})
+{
+    QStringList texts;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, &answering, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        auto *buttons = box ? box->findChild<QDialogButtonBox *>() : nullptr;
+        if (!buttons)
+            return;
+        answering.stop();
+        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+        if (!shot.isEmpty() && !dir.isEmpty()) {
+            QDir().mkpath(dir);
+            box->grab().save(QDir(dir).filePath(shot + QStringLiteral(".png")));
+        }
+        QList<QAbstractButton *> list = buttons->buttons();
+        std::sort(list.begin(), list.end(), [buttons](QAbstractButton *a, QAbstractButton *b) {
+            return buttons->standardButton(a) < buttons->standardButton(b);
+        });
+        for (QAbstractButton *b : list)
+            texts << b->text();
+        static_cast<QDialog *>(box)->reject();
+    });
+    answering.start(20);
+    ask();
+    return texts;
+}
+
+} // namespace
+
+void TstLocalizerUi::toolkitTextsFollowTheLanguage()
+{
+    // Questions, input boxes and standard buttons are the toolkit's: they
+    // follow the language through its own translation (qtbase_hu.qm).
+    StationFixture s;
+    QStringList errors;
+    auto l = localizer(s, &errors);
+    TMainFrm &w = s.start();
+    s.driver.cancel();
+    console::MessageBoxes boxes(&w);
+    QString password;
+    const auto question = [&] { boxes.confirm(QStringLiteral("?")); };
+    const auto unlock = [&] { boxes.inputPassword(QStringLiteral("Unlock File"), QStringLiteral("?"), password); };
+    QCOMPARE(buttonsOfNextModal(question), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+
+    QVERIFY(l->SwitchLanguage(1038));
+    QCOMPARE(errors, QStringList());
+    QCOMPARE(buttonsOfNextModal(question, QStringLiteral("hu-question")),
+             (QStringList{QStringLiteral("&Igen"), QStringLiteral("&Nem")}));
+    QCOMPARE(buttonsOfNextModal(unlock, QStringLiteral("hu-input-box")),
+             (QStringList{QStringLiteral("OK"), QStringLiteral("Mégse")}));
+    // The file dialog and the print preview, for a person to look at.
+    if (!qEnvironmentVariableIsEmpty("QUORVEL_SCREENSHOT_DIR")) {
+        QString path = QDir::tempPath();
+        buttonsOfNextModal([&] { boxes.openFileName(QStringLiteral("Import"), QStringLiteral("*.cvd"), QStringLiteral("cvd"), path); },
+                           QStringLiteral("hu-file-dialog"));
+        QPrintPreviewDialog preview(&w);
+        preview.resize(800, 600);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        screenshot(&preview, QStringLiteral("hu-print-preview"));
+        preview.close();
+    }
+    // The operators' own save box: Yes, No and Cancel of the toolkit.
+    console::TOperatorsFrm operators(*s.dm().tbOperators, &w);
+    QCOMPARE(header(operators.findChild<QTableView *>(QStringLiteral("DBGrid1")), 0), QStringLiteral("User Name"));
+    QMessageBox save(QMessageBox::Question, {}, {}, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(save.button(QMessageBox::No)->text(), QStringLiteral("&Nem"));
+    QCOMPARE(save.button(QMessageBox::Cancel)->text(), QStringLiteral("Mégse"));
+
+    QVERIFY(l->SwitchLanguage(9));
+    QCOMPARE(buttonsOfNextModal(question), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+    QCOMPARE(buttonsOfNextModal(unlock), (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+}
+
+namespace {
+
+// The shipped Hungarian translation, compiled as the build compiles it.
+QByteArray shippedHungarian()
+{
+    QFile ts(qEnvironmentVariable("QUORVEL_SOURCE_DIR") +
+             QStringLiteral("/localization/translations/quorvel-monitor_hu.ts"));
+    if (!ts.open(QIODevice::ReadOnly))
+        return {};
+    loc::TLocStorage store;
+    loc::TLangFile::readNative(loc::TLangResource::load(loc::builtin::langsResource(), 0), &store);
+    return langtool::compileTs(store, ts.readAll()).file;
+}
+
+void screenshot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+void TstLocalizerUi::mainWindowFitsInHungarian()
+{
+    // Every caption of the real translation, on a screen of 800 x 600: the
+    // window keeps to it, and after a switch back it is as small as before.
+    StationFixture s;
+    const QByteArray hu = shippedHungarian();
+    QVERIFY(!hu.isEmpty());
+    langtest::writeFile(QDir(s.programFolder()).filePath(QStringLiteral("quorvel-monitor.HUN.lng")), hu);
+    auto l = langtest::makeLocalizer(s.programFolder(), s.settingsPath());
+    loc::ui::attach(*l);
+    QStringList errors;
+    l->reportError = [&errors](const QString &m) { errors.append(m); };
+    QVERIFY(l->Initialize());
+    TMainFrm &w = s.start();
+    s.driver.cancel();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize english = w.minimumSize();
+    QCOMPARE(w.size(), QSize(800, 600));
+    // Viewers open during the switch follow its date formats.
+    mail::ui::TCommsFrm *comms = mail::ui::TCommsFrm::showViewer(s.dm(), w.station().dateFormats().stampFormat, &w);
+    accounts::TAccViewFrm manager(s.dm(), &w);
+    manager.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&manager));
+
+    QVERIFY(l->SwitchLanguage(1038));
+    QCOMPARE(errors, QStringList());
+    QTest::qWait(50);
+    QVERIFY2(w.minimumWidth() <= 800 && w.minimumHeight() <= 600,
+             qPrintable(QStringLiteral("%1 x %2").arg(w.minimumWidth()).arg(w.minimumHeight())));
+    QCOMPARE(w.size(), QSize(800, 600));
+    screenshot(&w, QStringLiteral("hu-main-window"));
+    QCOMPARE(comms->model()->dateTimeFormat(), w.station().dateFormats().stampFormat);
+    QVERIFY(comms->model()->dateTimeFormat().startsWith(QLatin1String("yyyy/MM/dd")));
+    QCOMPARE(manager.dtDate->displayFormat(), QStringLiteral("yyyy/MM/dd"));
+    // Every tab of the account manager in sight, the last one too.
+    const QTabBar *tabs = manager.PageControl1->tabBar();
+    QVERIFY(tabs->tabRect(tabs->count() - 1).right() <= tabs->width());
+    for (int tab = 0; tab < manager.PageControl1->count(); ++tab) {
+        manager.PageControl1->setCurrentIndex(tab);
+        screenshot(&manager, QStringLiteral("hu-account-manager-%1").arg(tab));
+    }
+    manager.close();
+    // The report options' rows hold the accents of capitals ("Ügyféladatok").
+    reports::TfrmReportOptions options(&w);
+    options.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&options));
+    QListWidget *rows = options.clbOptions;
+    for (int i = 0; i < rows->count(); ++i) {
+        const QRect r = rows->visualItemRect(rows->item(i));
+        QVERIFY2(r.height() >= rows->fontMetrics().height() + 6 && rows->viewport()->rect().contains(r),
+                 qPrintable(rows->item(i)->text()));
+    }
+    screenshot(&options, QStringLiteral("hu-report-options"));
+    options.close();
+
+    // The history viewer's last column shows its whole title, in either language.
+    reports::THistoryFrm history(s.dm(), &w);
+    history.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&history));
+    auto *grid = history.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    QVERIFY(grid);
+    const auto lastTitleWhole = [grid] {
+        const int last = grid->model()->columnCount() - 1;
+        const QString title = grid->model()->headerData(last, Qt::Horizontal).toString();
+        return grid->columnWidth(last) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 8 &&
+               grid->columnViewportPosition(last) + grid->columnWidth(last) <= grid->viewport()->width();
+    };
+    QCOMPARE(grid->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Megjegyzések"));
+    QVERIFY(lastTitleWhole());
+    screenshot(&history, QStringLiteral("hu-history-viewer"));
+
+    QVERIFY(l->SwitchLanguage(9));
+    QTest::qWait(50);
+    QCOMPARE(w.minimumSize(), english);
+    QCOMPARE(w.size(), QSize(800, 600));
+    QCOMPARE(grid->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Comments"));
+    QVERIFY(lastTitleWhole());
 }
 
 QTEST_MAIN(TstLocalizerUi)

@@ -83,6 +83,9 @@ private slots:
     void linguistRoundTrip();
     void linguistReadsOurFiles();
     void linguistKeepsCarriageReturns();
+    void linguistElements();
+    void unreadableTranslationFiles_data();
+    void unreadableTranslationFiles();
 };
 
 void TestLangTool::scan_data()
@@ -252,7 +255,7 @@ void TestLangTool::linguistReadsOurFiles()
     // still compiles to the same translation.
     const QString lconvert = QStandardPaths::findExecutable(QStringLiteral("lconvert"), {QStringLiteral("/usr/lib/qt6/bin")});
     if (lconvert.isEmpty())
-        QSKIP("lconvert (qt6-tools-dev-tools) is not installed");
+        QFAIL("lconvert (qt6-l10n-tools) is not installed");
     Catalogue cat = Catalogue::build(firstRelease, {});
     const QByteArray done =
         translateAll(exportTs(cat.store, QStringLiteral("hu_HU")), {{"Action", "Intézkedés"}});
@@ -301,6 +304,130 @@ void TestLangTool::linguistKeepsCarriageReturns()
     QCOMPARE(item.value(0).text, QStringLiteral("Shut down?\r\n\r\nNow?"));
     QCOMPARE(item.value(hu).text, QStringLiteral("Le\r\n\r\nMost?"));
     QCOMPARE(item.value(hu).version, 1);
+}
+
+void TestLangTool::linguistElements()
+{
+    // A file as Linguist leaves it: carriage returns as <byte/> elements in
+    // source and translation, a numerus message, comments of both kinds,
+    // locations, and entries marked obsolete and vanished.
+    const QList<FoundText> found = {message("operatormenu", "Shut down?\r\nNow?"),
+                                    message("operatormenu", "%d alarm(s)"),
+                                    message("operatormenu", "Silence"),
+                                    message("operatormenu", "Gone"),
+                                    message("operatormenu", "Vanished")};
+    Catalogue cat = Catalogue::build(found, {});
+    const QByteArray linguist = R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="hu_HU" sourcelanguage="en">
+<context>
+    <name>operatormenu</name>
+    <comment>context comment</comment>
+    <message id="C1">
+        <location filename="x.cpp" line="3"/>
+        <source>Shut down?<byte value="xd"/>
+Now?</source>
+        <comment>ShutDown</comment>
+        <extracomment>asked at exit</extracomment>
+        <translatorcomment>keep it short</translatorcomment>
+        <translation>Leáll?<byte value="13"/>
+Most?</translation>
+        <extra-loc-version>1</extra-loc-version>
+    </message>
+    <message id="C2" numerus="yes">
+        <source>%d alarm(s)</source>
+        <translation>
+            <numerusform>%d riasztás</numerusform>
+            <numerusform>%d riasztások</numerusform>
+        </translation>
+        <extra-loc-version>1</extra-loc-version>
+    </message>
+    <message id="C3">
+        <source>Silence</source>
+        <translation><lengthvariant>Némítás</lengthvariant><lengthvariant>Ném.</lengthvariant></translation>
+        <extra-loc-version>1</extra-loc-version>
+    </message>
+    <message id="C4">
+        <source>Gone</source>
+        <translation type="obsolete">Eltűnt</translation>
+        <extra-loc-version>1</extra-loc-version>
+    </message>
+    <message id="C5">
+        <source>Vanished</source>
+        <translation type="vanished">Elillant</translation>
+        <extra-loc-version>1</extra-loc-version>
+    </message>
+</context>
+</TS>
+)";
+    const Compiled c = compileTs(cat.store, linguist);
+    QVERIFY2(c.problems.isEmpty(), qPrintable(c.problems.join(QLatin1Char('\n'))));
+    QCOMPARE(c.translated, 3); // obsolete and vanished entries are not used
+    const int hu = cat.store.addColumn(1038);
+    loc::TLangFile::readAdditional(c.file, &cat.store, hu);
+    QStringList got;
+    for (const auto &k : cat.store.units().front()->constants)
+        got.append(k->value(hu).text);
+    QCOMPARE(got, texts({"Leáll?\r\nMost?", "%d riasztás", "Némítás", "", ""}));
+    cat.store.dropAdditionalColumns();
+
+    // Merged, nothing the translator wrote is lost: the comment stays, and
+    // the entries marked obsolete or vanished whose texts are still in the
+    // program come back unfinished.
+    QString error;
+    const QByteArray merged = exportTs(cat.store, QStringLiteral("hu_HU"), linguist, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(merged.contains("<translatorcomment>keep it short</translatorcomment>"));
+    QVERIFY(merged.contains("<translation>Leáll?&#13;\n"));
+    QVERIFY(merged.contains("<translation type=\"unfinished\">Eltűnt</translation>"));
+    QVERIFY(merged.contains("<translation type=\"unfinished\">Elillant</translation>"));
+}
+
+void TestLangTool::unreadableTranslationFiles_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("fault");
+    // Each body is placed in a message at line 5 of a file.
+    QTest::newRow("not closed") << QByteArray("<source>Silence</source>\n<translation>Némítás\n</message>")
+                                << QStringLiteral("line 7:");
+    QTest::newRow("unknown element in a text")
+        << QByteArray("<source>Silence</source>\n<translation>Ném<b>ítás</b></translation>")
+        << QStringLiteral("line 6: unexpected <b> in <translation>");
+    QTest::newRow("byte that is no character")
+        << QByteArray("<source>Silence</source>\n<translation>A<byte value=\"xzz\"/></translation>")
+        << QStringLiteral("line 6: <byte value=\"xzz\"/> is not a character");
+    QTest::newRow("unknown entity") << QByteArray("<source>Silence</source>\n<translation>&nbsp;</translation>")
+                                    << QStringLiteral("line 6:");
+    QTest::newRow("version not a number")
+        << QByteArray("<source>Silence</source>\n<translation>Némítás</translation>\n"
+                      "<extra-loc-version>one</extra-loc-version>")
+        << QStringLiteral("line 7: a version must be a whole number");
+    QTest::newRow("no translation") << QByteArray("<source>Silence</source>")
+                                    << QStringLiteral("has no <translation>");
+}
+
+void TestLangTool::unreadableTranslationFiles()
+{
+    // Any fault fails compile and merge alike with its line, and neither
+    // gives anything to write: a merge must not blank what it could not read.
+    QFETCH(QByteArray, body);
+    QFETCH(QString, fault);
+    Catalogue cat = Catalogue::build({message("operatormenu", "Silence")}, {});
+    const QByteArray ts = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<TS version=\"2.1\" language=\"hu_HU\">\n"
+                          "<context><name>operatormenu</name>\n"
+                          "<message id=\"C1\">\n" +
+                          body + "\n</message>\n</context>\n</TS>\n";
+    const Compiled c = compileTs(cat.store, ts);
+    QVERIFY(c.file.isEmpty());
+    QCOMPARE(c.translated, 0);
+    QCOMPARE(c.problems.size(), 1);
+    QVERIFY2(c.problems.front().contains(fault), qPrintable(c.problems.front()));
+    QCOMPARE(cat.store.columnCount(), 1);
+
+    QString error;
+    QVERIFY(exportTs(cat.store, QStringLiteral("hu_HU"), ts, &error).isEmpty());
+    QVERIFY2(error.contains(fault), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestLangTool)

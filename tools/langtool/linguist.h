@@ -15,9 +15,11 @@ namespace langtool {
 
 // The native texts of store as a translation file for locale (e.g. "hu_HU").
 // Translations of a previous file are kept: unchanged sources as they were,
-// changed sources as unfinished with their old source and version.
+// changed sources as unfinished with their old source and version. A
+// previous file that cannot be read whole gives an empty result and *error
+// ("line N: what"), so that nothing is written over it.
 QByteArray exportTs(const loc::TLocStorage &store, const QString &locale,
-                    const QByteArray &previous = {});
+                    const QByteArray &previous = {}, QString *error = nullptr);
 
 struct Compiled
 {
@@ -28,7 +30,8 @@ struct Compiled
 };
 
 // A translated file as a language file for the program whose native texts
-// are in store (its additional columns are dropped). Finished translations
+// are in store (its additional columns are dropped). A file that cannot be
+// read whole gives no file and its fault ("line N: what") in problems. Finished translations
 // take their source's version; unfinished ones are taken only when they carry
 // an old version.
 Compiled compileTs(loc::TLocStorage &store, const QByteArray &ts);

@@ -204,7 +204,13 @@ int main(int argc, char *argv[])
             say(QStringLiteral("cannot read %1").arg(parser.value(mergeOpt)));
             return 1;
         }
-        return writeAll(parser.value(outOpt), exportTs(*native, parser.value(languageOpt), previous)) ? 0 : 1;
+        QString error;
+        const QByteArray ts = exportTs(*native, parser.value(languageOpt), previous, &error);
+        if (!error.isEmpty()) {
+            say(QStringLiteral("%1: %2; nothing written").arg(parser.value(mergeOpt), error));
+            return 1;
+        }
+        return writeAll(parser.value(outOpt), ts) ? 0 : 1;
     }
     if (command == QLatin1String("compile-ts") && args.size() == 2) {
         auto native = nativeFromResource(parser.value(resourceOpt));
@@ -218,9 +224,11 @@ int main(int argc, char *argv[])
         }
         const Compiled c = compileTs(*native, ts);
         for (const QString &p : c.problems)
-            say(p);
-        if (c.file.isEmpty())
+            say(args[1] + QStringLiteral(": ") + p);
+        if (c.file.isEmpty()) {
+            say(QStringLiteral("%1: nothing written").arg(args[1]));
             return 1;
+        }
         const QString out = QDir(parser.value(outDirOpt)).filePath(c.fileName);
         say(QStringLiteral("%1: %2 translation(s)").arg(out).arg(c.translated));
         return writeAll(out, c.file) ? 0 : 1;
