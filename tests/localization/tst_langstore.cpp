@@ -733,7 +733,8 @@ void TestLangStore::textsByIdentity()
                 u = existing.get();
         if (!u)
             u = &s.addUnit(QLatin1String(unit));
-        TLocConstant &c = s.addConstant(*u, QStringLiteral("C%1").arg(++id), id);
+        ++id;
+        TLocConstant &c = s.addConstant(*u, QStringLiteral("C%1").arg(id), id);
         c.valueRef(0) = value(QString::fromUtf8(english), 1);
         c.valueRef(hu) = value(QString::fromUtf8(magyar), 1, 1038);
     };
