@@ -224,6 +224,18 @@ QString fillDisk(const QString &folder)
     return path;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Resident memory of a process, in KiB.
 qint64 residentKiB(qint64 pid)
 {
@@ -849,7 +861,10 @@ void TestFaults::peerThatNeverReads()
           "%s | RSS %lld KiB -> %lld KiB",
           sent, closed ? "yes" : "no", before, after);
     QVERIFY2(closed, "the connection that does not read stayed open");
-    QVERIFY2(after - before < 24 * 1024, qPrintable(QString::number(after - before)));
+    // AddressSanitizer keeps what is freed in quarantine: memory is judged
+    // only in an ordinary build.
+    if (!kAddressSanitizer)
+        QVERIFY2(after - before < 24 * 1024, qPrintable(QString::number(after - before)));
     checkOutcome(monitor, "peer that never reads, beside a receiver", frames,
                  QList<QByteArray>{frames.first()} + acknowledgedFrames(sim), 0);
     QVERIFY(monitor.terminate());
