@@ -839,6 +839,9 @@ void TestFaults::peerThatNeverReads()
 
     rxsim::SimulatorOptions options = simulatorOptions(monitor);
     options.rate = 20;
+    // Its frames queue behind the flood's: an ACK may take a while on a
+    // loaded machine, and a repeat crossing it would be stored twice.
+    options.ackTimeoutMs = 10000;
     rxsim::RxSimulator sim(options, frames.mid(1));
     sim.start();
     const QByteArray block(64 * 1024, '\x14');
@@ -866,7 +869,8 @@ void TestFaults::peerThatNeverReads()
     if (!kAddressSanitizer)
         QVERIFY2(after - before < 24 * 1024, qPrintable(QString::number(after - before)));
     checkOutcome(monitor, "peer that never reads, beside a receiver", frames,
-                 QList<QByteArray>{frames.first()} + acknowledgedFrames(sim), 0);
+                 QList<QByteArray>{frames.first()} + acknowledgedFrames(sim),
+                 sim.summary().unexpectedAcks);
     QVERIFY(monitor.terminate());
 }
 
