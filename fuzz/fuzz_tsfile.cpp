@@ -19,7 +19,8 @@ loc::TLocStorage program()
     const char *texts[] = {"Silence", "Shut down?\r\nNow?", "%d alarm(s)", "No"};
     quint32 id = 0;
     for (const char *t : texts) {
-        loc::TLocConstant &c = s.addConstant(u, QStringLiteral("Text%1").arg(++id), id);
+        ++id;
+        loc::TLocConstant &c = s.addConstant(u, QStringLiteral("Text%1").arg(id), id);
         c.valueRef(0) = {QString::fromUtf8(t), 1, loc::ValueCurrent, {}, 9, true};
     }
     loc::TLocForm &f = s.addForm(QStringLiteral("MainFrm"));
