@@ -281,7 +281,7 @@ QString EventProcessor::processWaiting()
             m_retryTimer->start(0);
             return {};
         }
-        if (!storeIsFree(false)) {
+        if (!storeIsFree()) {
             m_retryTimer->start(kBusyHandlerRetryMs);
             return {};
         }
@@ -330,9 +330,6 @@ QString EventProcessor::processWaiting()
             return loc::text("Received alarm events are waiting: an event could not be "
                              "processed (%1). It is tried again until it succeeds.")
                 .arg(failure);
-        case Outcome::GiveWay:
-            m_retryTimer->start(kBusyHandlerRetryMs);
-            return {};
         case Outcome::Done:
             m_fullReported = false;
             m_waitReported = false;
@@ -362,11 +359,11 @@ int EventProcessor::nextWaiting()
     return -1;
 }
 
-bool EventProcessor::storeIsFree(bool locked) const
+bool EventProcessor::storeIsFree() const
 {
     // Another handler's unit of work is open below us (we run inside one of
     // its waits or boxes): our event must not join it, nor post its rows.
-    if (!locked && m_dm.database().inUnitOfWork())
+    if (m_dm.database().inUnitOfWork())
         return false;
     for (const Table *t : {m_dm.tbComms, m_dm.tbPending, m_dm.tbHistory, m_dm.tbOutbox}) {
         if (t->state() == Dataset::State::Edit || t->state() == Dataset::State::Insert)

@@ -82,8 +82,7 @@ private:
         Failed,   // cannot be decoded: marked, never tried again
         DiskFull, // waits, like Busy, and the operator is told once
         Waiting,  // any other failure: waits, retried with a back-off, told once
-        Busy,
-        GiveWay
+        Busy
     };
     struct Effects;
     struct Savepoint;
@@ -92,7 +91,7 @@ private:
     // Processes waiting rows up to m_upTo; returns the first failure's text.
     QString processWaiting();
     int nextWaiting();
-    bool storeIsFree(bool locked) const;
+    bool storeIsFree() const;
     Outcome processOne(int commsId, QString *failure);
     void applyEvent(const store::CommsRow &row, Effects &effects);
     void queueAfterCommit(const Effects &effects);

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -264,8 +265,9 @@ void ReceiverLink::cutFrames(QTcpSocket *socket, Connection &connection, const Q
                     // The receiver matches ACKs to frames in order: the next
                     // ACK would be taken for the frame lost in the run. The
                     // connection ends once the frames before the run are
-                    // answered, and the receiver repeats the rest on its next.
-                    closeWhenAnswered(socket);
+                    // answered (closeAnswered), and the receiver repeats the
+                    // rest on its next.
+                    connection.closing = true;
                     return;
                 }
                 connection.discarding = true;
@@ -327,6 +329,7 @@ void ReceiverLink::processQueue()
         // screen repaints between them.
         if (slice.elapsed() >= kSliceMs) {
             flushAcks();
+            closeAnswered();
             m_resumeTimer->start();
             m_handling = false;
             return; // boxes wait until the frames waiting now are handled
@@ -352,6 +355,7 @@ void ReceiverLink::processQueue()
             return;
     }
     flushAcks();
+    closeAnswered();
     m_handling = false;
     if (!m_pendingError.isEmpty() || m_offlineWarningPending)
         scheduleReports();
@@ -393,9 +397,6 @@ void ReceiverLink::storeGroup()
     QPointer<ReceiverLink> self(this);
     store::Database &db = m_dm.database();
     std::vector<QueuedFrame> taken;
-    std::vector<QPointer<QTcpSocket>> repeatsFrom;
-    // How the connections stood, for a unit of work that does not commit.
-    QHash<QTcpSocket *, Connection> before;
     const int limit = m_singleFrames > 0 || m_storeUnprocessed ? 1 : kMaxGroupFrames;
     const bool processNow = !m_storeUnprocessed;
     QString error;
@@ -422,17 +423,16 @@ void ReceiverLink::storeGroup()
                 if (isRepeat(queued)) {
                     // The receiver's repeat of a frame it has no ACK for yet:
                     // that frame's one ACK answers both.
-                    repeatsFrom.push_back(queued.from);
                     m_queue.pop_front();
                     continue;
                 }
                 if (event->protocol == 1)
                     markReceiverOnline();
+                // Should this unit not commit, the frame is taken again first,
+                // before anything this could be compared with.
                 if (QTcpSocket *socket = queued.from.data()) {
                     auto connection = m_connections.find(socket);
                     if (connection != m_connections.end()) {
-                        if (!before.contains(socket))
-                            before.insert(socket, *connection);
                         connection->lastFrame = queued.frame;
                         connection->lastArrivedMs = queued.arrivedMs;
                         connection->lastAckedMs = -1;
@@ -491,25 +491,14 @@ void ReceiverLink::storeGroup()
                 auto connection = m_connections.find(socket);
                 if (connection != m_connections.end())
                     connection->lastAckedMs = monotonicMs();
-                closeIfClosing(socket);
             }
         }
         flushAcks();
-        for (const QPointer<QTcpSocket> &socket : repeatsFrom)
-            closeIfClosing(socket.data());
         return;
     }
     // Nothing of this unit is stored: every frame goes back where it was.
     for (auto it = taken.rbegin(); it != taken.rend(); ++it)
         m_queue.push_front(*it);
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        auto connection = m_connections.find(it.key());
-        if (connection != m_connections.end()) {
-            connection->lastFrame = it->lastFrame;
-            connection->lastArrivedMs = it->lastArrivedMs;
-            connection->lastAckedMs = it->lastAckedMs;
-        }
-    }
     if (busy) {
         // Held by another program: tried again soon, and the operator is told
         // when it lasts.
@@ -520,7 +509,7 @@ void ReceiverLink::storeGroup()
             reportError(loc::text("Received alarms are waiting: the store is held by another "
                                   "program. They are stored and acknowledged as soon as it is "
                                   "free."));
-        retryStore(kLockRetryMs);
+        m_storeRetry->start(kLockRetryMs);
         return;
     }
     if (taken.size() > 1) {
@@ -542,12 +531,7 @@ void ReceiverLink::storeGroup()
         reportError(loc::text("A received alarm cannot be stored: %1. It is not acknowledged, "
                               "and it is tried again until it is stored.")
                         .arg(error));
-    retryStore(m_failureRetryMs);
-}
-
-void ReceiverLink::retryStore(int ms)
-{
-    m_storeRetry->start(ms);
+    m_storeRetry->start(m_failureRetryMs);
 }
 
 bool ReceiverLink::isRepeat(const QueuedFrame &queued) const
@@ -625,7 +609,6 @@ void ReceiverLink::handleFrame(const QueuedFrame &queued)
             SendAck(queued.from);
             if (type == u'1' && frame.mid(1, 19) == heartbeatBody())
                 markReceiverOnline();
-            closeIfClosing(queued.from);
             return;
         }
 
@@ -638,7 +621,6 @@ void ReceiverLink::handleFrame(const QueuedFrame &queued)
         if (!rxNo || !lineNo) {
             // Repeating it would not make it readable: taken, and reported.
             SendAck(queued.from);
-            closeIfClosing(queued.from);
             reportError(
                 loc::text("'%1' is not a valid integer value").arg(rxNo ? lineText : rxText));
             return;
@@ -651,28 +633,18 @@ void ReceiverLink::handleFrame(const QueuedFrame &queued)
     }
 }
 
-void ReceiverLink::closeWhenAnswered(QTcpSocket *socket)
+void ReceiverLink::closeAnswered()
 {
-    auto it = m_connections.find(socket);
-    if (it == m_connections.end())
-        return;
-    if (!it->closing) {
-        it->closing = true;
-        it->buffer.clear();
-        it->buffer.squeeze();
+    // A connection marked closing ends once nothing it sent waits for an answer.
+    QList<QTcpSocket *> answered;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+        QTcpSocket *socket = it.key();
+        if (it->closing && std::none_of(m_queue.cbegin(), m_queue.cend(),
+                                        [socket](const QueuedFrame &q) { return q.from == socket; }))
+            answered.append(socket);
     }
-    for (const QueuedFrame &queued : m_queue) {
-        if (queued.from == socket)
-            return; // still owed an answer
-    }
-    closeConnection(socket, false);
-}
-
-void ReceiverLink::closeIfClosing(QTcpSocket *socket)
-{
-    const auto it = m_connections.constFind(socket);
-    if (it != m_connections.cend() && it->closing)
-        closeWhenAnswered(socket);
+    for (QTcpSocket *socket : std::as_const(answered))
+        closeConnection(socket, false);
 }
 
 void ReceiverLink::closeConnection(QTcpSocket *socket, bool dropQueued)

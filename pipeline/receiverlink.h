@@ -157,10 +157,8 @@ private:
     std::optional<EventFrame> storableEvent(const QueuedFrame &queued) const;
     void storeGroup();
     bool isRepeat(const QueuedFrame &queued) const;
-    void retryStore(int ms);
     void closeConnection(QTcpSocket *socket, bool dropQueued);
-    void closeWhenAnswered(QTcpSocket *socket);
-    void closeIfClosing(QTcpSocket *socket);
+    void closeAnswered();
     void SendAck(QTcpSocket *to);
     void flushAcks();
     bool AppendLogLine(const QString &fileName, const QString &line, QString *error);

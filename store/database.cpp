@@ -239,20 +239,19 @@ void Database::close()
         return;
     // The cached statements go before their connection; one still lent out
     // refuses to run from now on.
+    const auto retire = [](Statement::Entry &entry) {
+        if (entry.stmt)
+            sqlite3_finalize(std::exchange(entry.stmt, nullptr));
+        entry.db = nullptr;
+    };
     for (auto &copies : m_statements) {
-        for (auto &entry : copies) {
-            if (entry->stmt)
-                sqlite3_finalize(std::exchange(entry->stmt, nullptr));
-            entry->db = nullptr;
-        }
+        for (auto &entry : copies)
+            retire(*entry);
     }
     m_statements.clear();
     for (const auto &weak : m_extraCopies) {
-        if (const auto entry = weak.lock()) {
-            if (entry->stmt)
-                sqlite3_finalize(std::exchange(entry->stmt, nullptr));
-            entry->db = nullptr;
-        }
+        if (const auto entry = weak.lock())
+            retire(*entry);
     }
     m_extraCopies.clear();
     m_handle = nullptr;
@@ -686,11 +685,6 @@ void Database::afterCommit(std::function<void()> fn)
     }
 }
 
-void Database::setCallbackFailureHandler(std::function<void(const QString &)> handler)
-{
-    m_callbackFailure = std::move(handler);
-}
-
 void Database::runCallbacks(QList<std::function<void()>> &callbacks)
 {
     // What they follow is stored: each runs, whatever the one before it did.
@@ -708,10 +702,6 @@ void Database::runCallbacks(QList<std::function<void()>> &callbacks)
         }
         if (failure.isEmpty())
             continue;
-        if (m_callbackFailure) {
-            m_callbackFailure(failure);
-            continue;
-        }
         qWarning("Store: a step after a commit failed: %s", qUtf8Printable(failure));
         static bool boxQueued = false;
         if (std::exchange(boxQueued, true))

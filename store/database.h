@@ -125,11 +125,9 @@ public:
     // Runs fn after the outermost write scope commits (at once when none is
     // open); dropped when the scope rolls back. Once COMMIT has returned the
     // work is stored whatever a callback does: a callback that throws is
-    // reported (see setCallbackFailureHandler) and the others still run.
+    // reported (the program's output, and one error box shown from the top
+    // of the event loop) and the others still run.
     void afterCommit(std::function<void()> fn);
-    // Where failures of after-commit callbacks go; by default the program's
-    // output and one error box, shown from the top of the event loop.
-    void setCallbackFailureHandler(std::function<void(const QString &)> handler);
 
     // Writes the WAL back into the main file; nothing is lost if this fails.
     void checkpoint();
@@ -160,7 +158,6 @@ private:
     QHash<QString, std::vector<std::shared_ptr<Statement::Entry>>> m_statements;
     // Copies lent out beyond the cached ones, finalized at close if still out.
     std::vector<std::weak_ptr<Statement::Entry>> m_extraCopies;
-    std::function<void(const QString &)> m_callbackFailure;
     int m_prepared = 0;
     int m_runs = 0;
 };

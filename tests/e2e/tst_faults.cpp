@@ -9,6 +9,7 @@
 #include "pipeline/sound.h"
 #include "station/station.h"
 #include "store/tdmod.h"
+#include "support/floodpeer.h"
 #include "support/monitorprocess.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsoundplayer.h"
@@ -20,22 +21,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <cerrno>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -825,17 +819,8 @@ void TestFaults::peerThatNeverReads()
     const qint64 before = residentKiB(monitor.processId());
     QVERIFY(before > 0);
 
-    const int flood = ::socket(AF_INET, SOCK_STREAM, 0);
-    QVERIFY(flood >= 0);
-    const auto closeFlood = qScopeGuard([flood] { ::close(flood); });
-    const int small = 4096;
-    QCOMPARE(::setsockopt(flood, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(monitor.port());
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::connect(flood, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
-    QCOMPARE(::fcntl(flood, F_SETFL, ::fcntl(flood, F_GETFL) | O_NONBLOCK), 0);
+    FloodPeer flood(monitor.port());
+    QVERIFY(flood.connected());
 
     rxsim::SimulatorOptions options = simulatorOptions(monitor);
     options.rate = 20;
@@ -851,11 +836,10 @@ void TestFaults::peerThatNeverReads()
     t.start();
     // Up to 64 MiB; kept without bound, its ACKs alone would take as much.
     while (!closed && sent < 64 * 1024 * 1024 && t.elapsed() < 60000) {
-        const ssize_t n = ::send(flood, block.constData(), size_t(block.size()), MSG_NOSIGNAL);
-        if (n > 0)
-            sent += n;
-        closed = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
-        QTest::qWait(n < 0 ? 20 : 0);
+        const qint64 n = flood.send(block);
+        sent += std::max<qint64>(n, 0);
+        closed = n < 0;
+        QTest::qWait(n <= 0 ? 20 : 0);
     }
     QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 60000);
     QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));

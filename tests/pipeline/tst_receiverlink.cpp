@@ -7,6 +7,7 @@
 #include "core/events.h"
 #include "store/schema.h"
 #include "store/tdmod.h"
+#include "support/floodpeer.h"
 #include "support/recordingmessages.h"
 #include "support/tempstore.h"
 #include "tools/rxsim/framesource.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocale>
@@ -28,13 +28,6 @@
 
 #include <functional>
 #include <memory>
-
-#include <arpa/inet.h>
-#include <cerrno>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace pipeline;
 using namespace Qt::StringLiterals;
@@ -876,17 +869,8 @@ void TestReceiverLink::peerThatDoesNotReadIsClosed()
     Fixture f;
     // A peer that sends DC4s and never reads its ACKs, with a small receive
     // window so that they pile up on our side soon.
-    const int flood = ::socket(AF_INET, SOCK_STREAM, 0);
-    QVERIFY(flood >= 0);
-    const auto closeFlood = qScopeGuard([flood] { ::close(flood); });
-    const int small = 4096;
-    QCOMPARE(::setsockopt(flood, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(f.port());
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::connect(flood, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
-    QCOMPARE(::fcntl(flood, F_SETFL, ::fcntl(flood, F_GETFL) | O_NONBLOCK), 0);
+    FloodPeer flood(f.port());
+    QVERIFY(flood.connected());
     Client c(f.port());
     QVERIFY(c.connected());
 
@@ -895,9 +879,9 @@ void TestReceiverLink::peerThatDoesNotReadIsClosed()
     QElapsedTimer t;
     t.start();
     for (int round = 1; !closed && t.elapsed() < 60000; ++round) {
-        const ssize_t n = ::send(flood, block.constData(), size_t(block.size()), MSG_NOSIGNAL);
-        closed = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
-        QTest::qWait(n < 0 ? 20 : 1);
+        const qint64 n = flood.send(block);
+        closed = n < 0;
+        QTest::qWait(n <= 0 ? 20 : 1);
         if (round % 64 == 0) {
             // Another receiver is served meanwhile.
             const int before = c.acks();
