@@ -42,10 +42,23 @@ QSqlDatabase openConnection(const QString &name, const QString &path, bool readO
     return db;
 }
 
-// Checks that the file holds our eleven tables with their fields in order.
-// Reads only: a file that fails the check is not touched.
-void verifyStore(const QString &path)
+// The tables a store of this layout version holds.
+QList<TableDef> tablesOf(int version)
 {
+    QList<TableDef> tables = tableDefs();
+    for (const SchemaStep &step : schemaSteps()) {
+        if (step.version <= version)
+            tables += step.tables;
+    }
+    return tables;
+}
+
+// Checks that the file holds our tables with their fields in order, for its
+// layout version, and returns that version. Reads only: a file that fails
+// the check is not touched.
+int verifyStore(const QString &path)
+{
+    int version = 0;
     // Reading a WAL store makes SQLite create its side files; take away again
     // the empty ones this check made, so a refused file is left as it was.
     const QString wal = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
@@ -69,8 +82,8 @@ void verifyStore(const QString &path)
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
                 Database::throwError(q.lastError());
-            const int version = q.value(0).toInt();
-            if (version != kSchemaVersion) {
+            version = q.value(0).toInt();
+            if (version < kOldestSchemaVersion || version > kSchemaVersion) {
                 throw EEngineError(
                     QStringLiteral("%1 is not a Quorvel store (layout version %2, expected %3)")
                         .arg(QDir::toNativeSeparators(path))
@@ -78,7 +91,7 @@ void verifyStore(const QString &path)
                         .arg(kSchemaVersion),
                     26 /* SQLITE_NOTADB */);
             }
-            for (const TableDef &def : tableDefs()) {
+            for (const TableDef &def : tablesOf(version)) {
                 QSqlQuery info(db);
                 if (!info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(def.name)))
                     Database::throwError(info.lastError());
@@ -113,6 +126,7 @@ void verifyStore(const QString &path)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    return version;
 }
 
 } // namespace
@@ -129,7 +143,7 @@ void Database::open(const QString &path)
     close();
     if (!QFileInfo::exists(path))
         throw EEngineError(QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path)), 14);
-    verifyStore(path);
+    const int version = verifyStore(path);
     {
         QSqlDatabase db = openConnection(m_connectionName, path, false);
         if (!db.open()) {
@@ -144,9 +158,36 @@ void Database::open(const QString &path)
         // WAL with full synchronous commits: a committed row survives a power cut.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (version < kSchemaVersion)
+            upgrade(version);
         takeHandle();
     } catch (...) {
         close();
+        throw;
+    }
+}
+
+void Database::upgrade(int fromVersion)
+{
+    // Every missing step in one unit of work: the store is either brought
+    // up to date or left exactly as it was.
+    QSqlDatabase db = connection();
+    if (!db.transaction())
+        throwError(db.lastError(), QStringLiteral("upgrading the store"));
+    try {
+        for (const SchemaStep &step : schemaSteps()) {
+            if (step.version <= fromVersion)
+                continue;
+            for (const TableDef &def : step.tables) {
+                for (const QString &sql : createStatements(def))
+                    exec(sql);
+            }
+        }
+        exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+        if (!db.commit())
+            throwError(db.lastError(), QStringLiteral("upgrading the store"));
+    } catch (...) {
+        db.rollback();
         throw;
     }
 }
@@ -180,7 +221,7 @@ void Database::create(const QString &path, const QString &masterName,
                 return q.exec();
             };
             ok = run(QStringLiteral("PRAGMA journal_mode=WAL")) && db.transaction();
-            for (const TableDef &def : tableDefs()) {
+            for (const TableDef &def : tablesOf(kSchemaVersion)) {
                 for (const QString &sql : createStatements(def))
                     ok = ok && run(sql);
             }

@@ -144,6 +144,8 @@ public:
 private:
     friend class WriteScope;
     void takeHandle();
+    // Brings a store of an older layout up to date.
+    void upgrade(int fromVersion);
     void runCallbacks(QList<std::function<void()>> &callbacks);
     void beginScope();
     void endScope(bool commit);

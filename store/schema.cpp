@@ -178,6 +178,25 @@ QList<TableDef> buildDefs()
     return defs;
 }
 
+// Step 2: the IP alarm transmitters a station expects. A transmitter is
+// known by its line prefix and account; it reports for one of our accounts.
+// Its key is hex text (32, 48 or 64 digits) or empty for none.
+QList<SchemaStep> buildSteps()
+{
+    return {SchemaStep{
+        2,
+        {TableDef{QStringLiteral("Transmitters"),
+                  QStringLiteral("Transmitters.db"),
+                  {field("TxID", F::Integer), text("LinePrefix", 6), text("TxAccount", 16),
+                   text("AccountNo", 4), text("AESKey", 64), field("EncRequired", F::Logical),
+                   field("SuperviseMins", F::Integer)},
+                  {},
+                  {{QStringLiteral("TransmittersLineAccount"),
+                    {QStringLiteral("LinePrefix"), QStringLiteral("TxAccount")},
+                    true},
+                   {QStringLiteral("TransmittersAccountNo"), {QStringLiteral("AccountNo")}}}}}}};
+}
+
 QString sqlType(const FieldDef &f)
 {
     switch (f.type) {
@@ -231,12 +250,27 @@ const QList<TableDef> &tableDefs()
     return defs;
 }
 
+const QList<SchemaStep> &schemaSteps()
+{
+    static const QList<SchemaStep> steps = buildSteps();
+    return steps;
+}
+
 const TableDef *tableDef(const QString &nameOrFile)
 {
+    const auto matches = [&](const TableDef &def) {
+        return def.name.compare(nameOrFile, Qt::CaseInsensitive) == 0 ||
+               def.fileName.compare(nameOrFile, Qt::CaseInsensitive) == 0;
+    };
     for (const TableDef &def : tableDefs()) {
-        if (def.name.compare(nameOrFile, Qt::CaseInsensitive) == 0 ||
-            def.fileName.compare(nameOrFile, Qt::CaseInsensitive) == 0)
+        if (matches(def))
             return &def;
+    }
+    for (const SchemaStep &step : schemaSteps()) {
+        for (const TableDef &def : step.tables) {
+            if (matches(def))
+                return &def;
+        }
     }
     return nullptr;
 }

@@ -40,11 +40,25 @@ struct TableDef
 };
 
 // Bumped with every change of the stored layout; kept in PRAGMA user_version.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
+// The oldest layout a store may have and still be brought up to date.
+inline constexpr int kOldestSchemaVersion = 1;
 
-// The eleven tables, in the order they are created.
+// The eleven tables of the first layout, in the order they are created.
 const QList<TableDef> &tableDefs();
-// A table by its name or file name ("Comms", "Comms.db"); nullptr when unknown.
+
+// One change of the stored layout after the first: the store moves from
+// version - 1 to version by creating these tables, all in one unit of work.
+struct SchemaStep
+{
+    int version;
+    QList<TableDef> tables;
+};
+// Every step, oldest first; the last reaches kSchemaVersion.
+const QList<SchemaStep> &schemaSteps();
+
+// A table by its name or file name ("Comms", "Comms.db"), from the first
+// layout or a later step; nullptr when unknown.
 const TableDef *tableDef(const QString &nameOrFile);
 
 // SQL that creates one table and its indexes.

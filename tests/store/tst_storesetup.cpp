@@ -1,4 +1,5 @@
 // First start, and what happens to a store file that is not ours.
+#include "store/schema.h"
 #include "store/tdmod.h"
 #include "support/recordingmessages.h"
 
@@ -57,6 +58,7 @@ private slots:
     void journalOfRemovedStoreIsKeptAside();
     void foreignOrDamagedStoreIsReportedAndUntouched_data();
     void foreignOrDamagedStoreIsReportedAndUntouched();
+    void olderLayoutIsBroughtUpToDate();
     void movedProgramUsesDataBesideIt();
     void storeIsPrivateToItsUser_data();
     void storeIsPrivateToItsUser();
@@ -80,7 +82,11 @@ void TestStoreSetup::firstStartCreatesEmptyStore()
         tables << q.value(0).toString();
     QCOMPARE(tables.join(QLatin1Char(' ')),
              QStringLiteral("Accounts Actions Areas Comms History IDs Operators Outbox Pending "
-                            "Users Zones"));
+                            "Transmitters Users Zones"));
+    QCOMPARE(dm.database().exec(QStringLiteral("PRAGMA user_version")).next(), true);
+    QSqlQuery version = dm.database().exec(QStringLiteral("PRAGMA user_version"));
+    QVERIFY(version.next());
+    QCOMPARE(version.value(0).toInt(), kSchemaVersion);
     QCOMPARE(dm.tbIDs->recordCount(), 1);
     for (const char *counter : {"ActionsID", "CommsID", "HistoryID", "PendingID", "OutboxID"})
         QCOMPARE(dm.tbIDs->field(QString::fromLatin1(counter)).asInteger(), 1);
@@ -206,6 +212,56 @@ void TestStoreSetup::foreignOrDamagedStoreIsReportedAndUntouched()
     QVERIFY(!dm.tbPending->isOpen());
     QCOMPARE(fileHash(path), before);
     QCOMPARE(QDir(data).entryList(QDir::Files), besideBefore);
+}
+
+// A store of the first layout (no transmitters) keeps every row and gains
+// the later tables, once; a store that cannot take the step is left as it was.
+void TestStoreSetup::olderLayoutIsBroughtUpToDate()
+{
+    QTemporaryDir program;
+    const QString path = program.filePath(QStringLiteral("data/quorvel.db"));
+    {
+        TDMod dm(program.path());
+        QVERIFY(dm.OpenStore());
+        dm.tbAccounts->insert();
+        dm.tbAccounts->field(QStringLiteral("AccountNo")).setValue(QStringLiteral("0001"));
+        dm.tbAccounts->post();
+    }
+    runSql(path, {QStringLiteral("DROP TABLE Transmitters"), QStringLiteral("PRAGMA user_version = 1")});
+
+    // A table of that name already there (not ours): refused, file untouched.
+    const QString copy = program.filePath(QStringLiteral("clash.db"));
+    QVERIFY(QFile::copy(path, copy));
+    runSql(copy, {QStringLiteral("CREATE TABLE Transmitters (x TEXT)")});
+    {
+        QTemporaryDir other;
+        QDir().mkpath(other.filePath(QStringLiteral("data")));
+        const QString clash = other.filePath(QStringLiteral("data/quorvel.db"));
+        QVERIFY(QFile::copy(copy, clash));
+        const QByteArray before = fileHash(clash);
+        RecordingMessages sink;
+        TDMod dm(other.path());
+        QVERIFY(!dm.OpenStore());
+        QCOMPARE(sink.errors.size(), 1);
+        QCOMPARE(fileHash(clash), before);
+    }
+
+    for (int run = 0; run < 2; ++run) {
+        RecordingMessages sink;
+        TDMod dm(program.path());
+        QVERIFY(dm.OpenStore());
+        QVERIFY(sink.all().isEmpty());
+        QCOMPARE(dm.tbAccounts->recordCount(), 1);
+        QSqlQuery version = dm.database().exec(QStringLiteral("PRAGMA user_version"));
+        QVERIFY(version.next());
+        QCOMPARE(version.value(0).toInt(), kSchemaVersion);
+        QSqlQuery info = dm.database().exec(QStringLiteral("PRAGMA table_info(Transmitters)"));
+        QStringList fields;
+        while (info.next())
+            fields << info.value(1).toString();
+        QCOMPARE(fields.join(QLatin1Char(' ')),
+                 QStringLiteral("TxID LinePrefix TxAccount AccountNo AESKey EncRequired SuperviseMins"));
+    }
 }
 
 void TestStoreSetup::movedProgramUsesDataBesideIt()
