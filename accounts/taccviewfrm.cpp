@@ -1,4 +1,5 @@
 #include "accounts/taccviewfrm.h"
+#include "accounts/transmitterspage.h"
 
 #include "accounts/accountsearch.h"
 #include "accounts/fieldbinder.h"
@@ -126,6 +127,23 @@ TAccViewFrm::TAccViewFrm(store::TDMod &dm, QWidget *parent)
     btnSearch = toolButton("btnSearch", "Search");
     btnHistory = toolButton("btnHistory", "Show History");
     btnPrint = toolButton("btnPrint", "Print");
+    btnTransmitters = toolButton("btnTransmitters", "IP Transmitters");
+    transmittersDialog = new QDialog(this);
+    transmittersDialog->setObjectName(QStringLiteral("TransmittersDlg"));
+    transmitters = new TransmittersPage(dm, transmittersDialog);
+    auto *closeTransmitters = new QPushButton(transmittersDialog);
+    closeTransmitters->setObjectName(QStringLiteral("btnTxClose"));
+    setEnglish(closeTransmitters, "Close");
+    connect(closeTransmitters, &QPushButton::clicked, transmittersDialog, &QDialog::accept);
+    auto *txLayout = new QVBoxLayout(transmittersDialog);
+    txLayout->addWidget(transmitters, 1);
+    txLayout->addWidget(closeTransmitters, 0, Qt::AlignRight);
+    transmittersDialog->resize(640, 440);
+    connect(btnTransmitters, &QToolButton::clicked, this, [this]() {
+        transmittersDialog->show();
+        transmittersDialog->raise();
+        transmittersDialog->activateWindow();
+    });
     connect(btnSearch, &QToolButton::clicked, this, [this]() { btnSearchClick(); });
     connect(btnHistory, &QToolButton::clicked, this, [this]() {
         core::guarded([this]() {
@@ -415,6 +433,7 @@ void TAccViewFrm::applyRights()
     }
     for (QTableView *grid : {grdZones, grdAreas, grdUsers, grdEvents})
         setEditableLook(grid, op.EditRecords);
+    transmitters->applyRights();
 }
 
 void TAccViewFrm::accountsModeChanged()
@@ -427,6 +446,9 @@ void TAccViewFrm::accountsModeChanged()
     // A new account has no detail rows before it is saved.
     for (Tab t : {tsSpecial, tsZones, tsAreas, tsUsers, tsEvents})
         PageControl1->setTabVisible(t, !inserting);
+    btnTransmitters->setEnabled(!inserting);
+    if (inserting)
+        transmittersDialog->hide();
     // Only on entering insert mode ("+"), never while a field is typed into.
     if (inserting && !m_wasInserting)
         edAccountNo->setFocus();
@@ -447,6 +469,9 @@ void TAccViewFrm::accountsDataChanged()
                     {open ? m_accounts.field(QStringLiteral("Name")).asString() : QString()});
     lbName->setText(lbName->fontMetrics().elidedText(name, Qt::ElideRight, kNameHeadingWidth));
     lbName->setToolTip(name == lbName->text() ? QString() : name);
+    transmittersDialog->setWindowTitle(loc::format(
+        loc::text("IP Transmitters: Account No %s"),
+        {open ? m_accounts.field(QStringLiteral("AccountNo")).asString() : QString()}));
     if (open && m_accounts.state() == store::Dataset::State::Browse) {
         m_instructions = m_accounts.field(QStringLiteral("SpecialNotes"))
                              .asString()
@@ -454,6 +479,7 @@ void TAccViewFrm::accountsDataChanged()
         lbSpecialInstructions->clear();
         lbSpecialInstructions->addItems(m_instructions);
         btnDelete->setEnabled(false);
+        transmitters->setAccount(m_accounts.field(QStringLiteral("AccountNo")).asString());
     }
     updateStatus();
 }

@@ -32,6 +32,7 @@ class Table;
 namespace accounts {
 
 class FieldBinder;
+class TransmittersPage;
 
 // "Account Manager": the customer database, one account at a time, on the
 // data module's Accounts table and its four detail tables. What the
@@ -65,7 +66,7 @@ public:
     QTabWidget *PageControl1;
     std::array<QWidget *, kTabCount> pages{};
     std::array<QToolButton *, kNavCount> nav{};
-    QToolButton *btnSearch, *btnHistory, *btnPrint;
+    QToolButton *btnSearch, *btnHistory, *btnPrint, *btnTransmitters;
     QLabel *lbAccountNo, *lbName; // the heading labels
     QStatusBar *StatusBar1;
     QLabel *lbMode, *lbRecord;
@@ -85,6 +86,9 @@ public:
     QPushButton *btnUpdateEvent;
     QComboBox *cbNoSigTime;
     QLineEdit *edLastSignal;
+    // The IP transmitters of the account shown, in a window of their own.
+    QDialog *transmittersDialog;
+    TransmittersPage *transmitters;
 
     store::DatasetGridModel *zonesModel() const { return m_zones; }
     store::DatasetGridModel *eventsModel() const { return m_events; }

@@ -142,6 +142,8 @@ public:
 signals:
     // The supervision tick (every 5 s while the program runs).
     void supervisionTick();
+    // A row of the Transmitters table was added, changed or removed.
+    void transmittersChanged();
 
 private:
     void NoSigTimerTimer();

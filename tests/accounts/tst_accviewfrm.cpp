@@ -3,6 +3,7 @@
 // detail grids, closing with unsaved changes, and the fields the event
 // processor owns.
 #include "accounts/taccviewfrm.h"
+#include "accounts/transmitterspage.h"
 #include "pipeline/eventcatalogue.h"
 #include "store/database.h"
 #include "store/gridmodel.h"
@@ -25,7 +26,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -167,6 +171,9 @@ private slots:
     void searchMovesToTheChosenAccount();
     void printAndImportAreHandedOn();
     void fieldsHaveNamesForScreenReaders();
+    void transmittersFollowRights_data();
+    void transmittersFollowRights();
+    void transmittersAreKeptAndChecked();
 
 private:
     RecordingMessages m_messages;
@@ -902,6 +909,109 @@ void TestAccViewFrm::fieldsHaveNamesForScreenReaders()
     QCOMPARE(nameOf(f.nav[TAccViewFrm::nbFirst]), u"First record"_s);
     QCOMPARE(nameOf(f.nav[TAccViewFrm::nbInsert]), u"Insert record"_s);
     QCOMPARE(nameOf(f.nav[TAccViewFrm::nbDelete]), u"Delete record"_s);
+}
+
+void TestAccViewFrm::transmittersFollowRights_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<bool>("mayAdd");
+    QTest::addColumn<bool>("mayEdit");
+    QTest::addColumn<bool>("mayDelete");
+    QTest::newRow("every right") << u"EAD"_s << true << true << true;
+    QTest::newRow("none") << u""_s << false << false << false;
+    QTest::newRow("add only") << u"A"_s << true << false << false;
+    QTest::newRow("edit only") << u"E"_s << false << true << false;
+    QTest::newRow("delete only") << u"D"_s << false << false << true;
+}
+
+// The page of the account shown: what the operator may do with its
+// transmitters follows the rights for records.
+void TestAccViewFrm::transmittersFollowRights()
+{
+    QFETCH(QString, rights);
+    QFETCH(bool, mayAdd);
+    QFETCH(bool, mayEdit);
+    QFETCH(bool, mayDelete);
+    Fixture s;
+    store::Transmitter t{0, u"0"_s, u"120ABC"_s, u"0120"_s, {}, false, 0};
+    store::TransmitterStore(s->database()).insert(t);
+    s.setRights(rights);
+    TAccViewFrm f(s.dm());
+    accounts::TransmittersPage &p = *f.transmitters;
+    QCOMPARE(p.account(), u"0120"_s);
+    QCOMPARE(p.grid->rowCount(), 1);
+    // A new one.
+    QCOMPARE(p.btnNew->isEnabled(), mayAdd);
+    QCOMPARE(p.edTxAccount->isReadOnly(), !mayAdd);
+    // The one there.
+    p.grid->selectRow(0);
+    QCOMPARE(p.edTxAccount->text(), u"120ABC"_s);
+    QCOMPARE(p.edTxAccount->isReadOnly(), !mayEdit);
+    QCOMPARE(p.btnSave->isEnabled(), mayEdit);
+    QCOMPARE(p.btnRemove->isEnabled(), mayDelete);
+    m_messages.confirmAnswers << true;
+    QCOMPARE(p.deleteTransmitter(), mayDelete);
+    QCOMPARE(s.stored(u"SELECT COUNT(*) FROM Transmitters"_s).toInt(), mayDelete ? 0 : 1);
+}
+
+void TestAccViewFrm::transmittersAreKeptAndChecked()
+{
+    Fixture s;
+    TAccViewFrm f(s.dm());
+    f.show();
+    f.btnTransmitters->click();
+    QVERIFY(QTest::qWaitForWindowExposed(f.transmittersDialog));
+    QVERIFY(f.transmittersDialog->width() <= 790 && f.transmittersDialog->height() <= 560);
+    QCOMPARE(cutOff(f.transmittersDialog), QStringList());
+    accounts::TransmittersPage &p = *f.transmitters;
+    QSignalSpy changed(&s.dm(), &store::TDMod::transmittersChanged);
+    const QString key = u"00112233445566778899aabbccddeeff"_s;
+
+    p.newTransmitter();
+    typeInto(p.edLinePrefix, u"1a"_s);
+    typeInto(p.edTxAccount, u"beef01"_s);
+    typeInto(p.edKey, key);
+    p.cbEncRequired->setChecked(true);
+    p.seSuperviseMins->setValue(30);
+    QVERIFY(p.saveTransmitter());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(s.stored(u"SELECT LinePrefix || '/' || TxAccount || '/' || AccountNo || '/' || AESKey "
+                      "|| '/' || EncRequired || '/' || SuperviseMins FROM Transmitters"_s).toString(),
+             u"1A/BEEF01/0120/00112233445566778899AABBCCDDEEFF/1/30"_s);
+    // The key is never shown: the list says a key is set, the field is masked.
+    QCOMPARE(p.grid->rowCount(), 1);
+    QCOMPARE(p.grid->item(0, 2)->text(), u"set (128-bit)"_s);
+    for (int c = 0; c < p.grid->columnCount(); ++c)
+        QVERIFY(!p.grid->item(0, c)->text().contains(u"0011"_s));
+    QCOMPARE(p.edKey->echoMode(), QLineEdit::Password);
+    QVERIFY(!p.edKey->displayText().contains(u"0011"_s));
+    screenshot(f.transmittersDialog, u"accviewfrm-transmitters.png"_s);
+
+    // Refused, with a message and nothing stored: a bad key, a key required
+    // but none given, and the same line and account a second time, here or
+    // for another account.
+    p.grid->selectRow(0);
+    typeInto(p.edKey, u"0011"_s);
+    QVERIFY(!p.saveTransmitter());
+    p.edKey->clear();
+    QVERIFY(!p.saveTransmitter());
+    f.nav[TAccViewFrm::nbNext]->click();
+    QCOMPARE(p.account(), u"1234"_s);
+    QCOMPARE(p.grid->rowCount(), 0);
+    typeInto(p.edLinePrefix, u"1A"_s);
+    typeInto(p.edTxAccount, u"BEEF01"_s);
+    QVERIFY(!p.saveTransmitter());
+    QCOMPARE(m_messages.errors.size(), 3);
+    QVERIFY2(m_messages.errors.last().contains(u"0120"_s), qPrintable(m_messages.errors.last()));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(s.stored(u"SELECT AESKey FROM Transmitters"_s).toString(), key.toUpper());
+
+    // Inserting an account: no transmitters until it is saved.
+    f.nav[TAccViewFrm::nbInsert]->click();
+    QVERIFY(!f.btnTransmitters->isEnabled());
+    QVERIFY(!f.transmittersDialog->isVisible());
+    f.nav[TAccViewFrm::nbCancel]->click();
+    QVERIFY(f.btnTransmitters->isEnabled());
 }
 
 QTEST_MAIN(TestAccViewFrm)
