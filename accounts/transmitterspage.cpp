@@ -26,6 +26,10 @@ namespace {
 
 const char *const kColumns[] = {"Line Prefix", "Transmitter Account", "AES Key",
                                 "Encryption Required", "Supervision (min)"};
+// Words other windows show too, looked up through this table so that they
+// keep their one translation.
+const char *const kNew = "New", *const kSave = "Save", *const kDelete = "Delete",
+                  *const kYes = "Yes", *const kNo = "No";
 const char *const kCaptions[] = {"Line prefix:", "Transmitter account:", "AES key (hex):",
                                  "Supervision interval (minutes, 0 = none):"};
 
@@ -109,9 +113,9 @@ void TransmittersPage::retranslateUi()
         m_captions[i]->setText(loc::text(kCaptions[i]));
     cbEncRequired->setText(loc::text("Encryption required"));
     edKey->setPlaceholderText(loc::text("none"));
-    btnNew->setText(loc::text("New"));
-    btnSave->setText(loc::text("Save"));
-    btnRemove->setText(loc::text("Delete"));
+    btnNew->setText(loc::text(kNew));
+    btnSave->setText(loc::text(kSave));
+    btnRemove->setText(loc::text(kDelete));
     reload(selected() ? selected()->id : 0);
 }
 
@@ -161,7 +165,7 @@ void TransmittersPage::reload(int selectId)
                                 ? loc::text("none")
                                 : loc::format(loc::text("set (%d-bit)"), {int(t.aesKey.size()) * 4});
         const QString cells[] = {t.linePrefix, t.txAccount, key,
-                                 t.encRequired ? loc::text("Yes") : loc::text("No"),
+                                 loc::text(t.encRequired ? kYes : kNo),
                                  t.superviseMins > 0 ? QString::number(t.superviseMins) : loc::text("none")};
         for (int c = 0; c < 5; ++c)
             grid->setItem(r, c, new QTableWidgetItem(cells[c]));
