@@ -129,6 +129,14 @@ void StatBar::setLightsActive(bool on)
     m_rx->setActive(on);
 }
 
+void StatBar::setPanelToolTip(int panel, const QString &text)
+{
+    if (panel < 0 || panel >= kPanels)
+        return;
+    if (QLabel *l = m_labels[static_cast<size_t>(panel)])
+        l->setToolTip(text);
+}
+
 void StatBar::setPanelText(int panel, const QString &text)
 {
     if (panel < 0 || panel >= kPanels)

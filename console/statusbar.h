@@ -54,6 +54,7 @@ public:
     explicit StatBar(QWidget *parent = nullptr);
 
     void setPanelText(int panel, const QString &text);
+    void setPanelToolTip(int panel, const QString &text);
     QString panelText(int panel) const;
     QWidget *panel(int index) const { return m_panels[static_cast<size_t>(index)]; }
 

@@ -80,10 +80,9 @@ void TMainFrm::connectStation()
     });
     connect(&m_station, &Station::beepRequested, this, []() { QApplication::beep(); });
     connect(&m_station, &Station::dateFormatsChanged, this, &TMainFrm::applyDateFormats);
-    connect(&m_station.link(), &pipeline::ReceiverLink::transmitted, m_statBar->txLight(),
-            &ActivityLight::flash);
-    connect(&m_station.link(), &pipeline::ReceiverLink::received, m_statBar->rxLight(),
-            &ActivityLight::flash);
+    connect(&m_station, &Station::statusToolTipChanged, m_statBar, &StatBar::setPanelToolTip);
+    connect(&m_station, &Station::transmitted, m_statBar->txLight(), &ActivityLight::flash);
+    connect(&m_station, &Station::received, m_statBar->rxLight(), &ActivityLight::flash);
     connect(m_session, &OperatorSession::loggedOnChanged, m_pending, [this](bool on) {
         m_pending->setLoggedOn(on);
         m_pending->UpdateQueueControls();
@@ -145,6 +144,7 @@ void TMainFrm::catchUp()
         if (!m_station.statusText(panel).isEmpty())
             m_statBar->setPanelText(panel, m_station.statusText(panel));
     }
+    m_statBar->setPanelToolTip(3, m_station.statusToolTip(3));
     m_pending->showCounts();
     m_session->RefreshOperatorMenu();
     m_pending->UpdateQueueControls();
@@ -316,10 +316,10 @@ void TMainFrm::AccEditClick()
 void TMainFrm::Setup1Click()
 {
     guarded([this]() {
-        pipeline::ReceiverLink &link = m_station.link();
         mail::ui::TComSetupFrm dialog(
-            m_station.commSettings(), link.LogReceiverMessages(),
-            [&link](bool on) { link.setLogReceiverMessages(on); }, this);
+            m_station.commSettings(), m_station.link().LogReceiverMessages(),
+            [this](bool on) { m_station.setLogReceiverMessages(on); }, this);
+        dialog.setLinks(m_station.settings().Links);
         if (dialog.exec() != QDialog::Accepted)
             return;
         const mail::CommSettings chosen = dialog.settings();
@@ -330,7 +330,8 @@ void TMainFrm::Setup1Click()
         settings.EmailSender = chosen.EmailSender;
         // Only a port that opened is kept, and saved at exit; otherwise the
         // receiver's current port stays open, its error shown.
-        if (link.open(chosen.Port))
+        settings.Links = dialog.links();
+        if (m_station.applyLinks(chosen.Port, settings.Links))
             settings.Port = chosen.Port;
     });
 }

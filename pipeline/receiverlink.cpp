@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -36,6 +37,34 @@ constexpr int kGiveWayRetryMs = 100;
 // repeating it after its ACK timeout; sooner, it is a second frame of a stream
 // sent without waiting for ACKs.
 constexpr qint64 kRepeatAfterMs = 500;
+
+// A connection to our port or to a receiver is up while connected; a serial
+// line while open.
+bool isUp(const QIODevice *device)
+{
+    if (const auto *socket = qobject_cast<const QAbstractSocket *>(device))
+        return socket->state() == QAbstractSocket::ConnectedState;
+    return device->isOpen();
+}
+
+// Ends a connection or closes a line. What is already written (ACKs) still
+// goes out before a connection closes, unless it is aborted.
+void endDevice(QIODevice *device, bool abort)
+{
+    auto *socket = qobject_cast<QAbstractSocket *>(device);
+    if (socket && !abort) {
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            socket->deleteLater();
+        return;
+    }
+    if (socket)
+        socket->abort();
+    else
+        device->close();
+    device->deleteLater();
+}
 
 qint64 monotonicMs()
 {
@@ -88,13 +117,19 @@ ReceiverLink::ReceiverLink(store::TDMod &dm, LinkConsole &console, QObject *pare
     m_storeRetry = new QTimer(this);
     m_storeRetry->setSingleShot(true);
     connect(m_storeRetry, &QTimer::timeout, this, &ReceiverLink::processQueue);
+    m_reopenTimer = new QTimer(this);
+    m_reopenTimer->setSingleShot(true);
+    connect(m_reopenTimer, &QTimer::timeout, this, &ReceiverLink::openDevice);
 }
 
 ReceiverLink::~ReceiverLink()
 {
     for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) {
         (*it)->disconnect(this);
-        (*it)->abort();
+        if (auto *socket = qobject_cast<QAbstractSocket *>(*it))
+            socket->abort();
+        else
+            (*it)->close();
     }
     m_connections.clear();
 }
@@ -140,25 +175,133 @@ bool ReceiverLink::open(const QString &port)
     delete m_server;
     m_server = server;
     connect(m_server, &QTcpServer::newConnection, this, &ReceiverLink::TCPortWsAccept);
+    m_source = Source::Port;
     m_port = port;
     return true;
+}
+
+void ReceiverLink::openSerial(const SerialLine &line)
+{
+    close();
+    m_source = Source::Serial;
+    m_serialLine = line;
+    m_reopenMs = 0;
+    m_openFailureReported = false;
+    openDevice();
+}
+
+void ReceiverLink::openClient(const ClientAddress &address)
+{
+    close();
+    m_source = Source::Client;
+    m_clientAddress = address;
+    m_reopenMs = 0;
+    m_openFailureReported = false;
+    openDevice();
 }
 
 void ReceiverLink::close()
 {
     m_server->close();
-    const QList<QTcpSocket *> sockets = m_connections.keys();
+    m_reopenTimer->stop();
+    const QList<QIODevice *> devices = m_connections.keys();
     m_connections.clear();
-    for (QTcpSocket *socket : sockets) {
-        socket->disconnect(this);
-        // What is already written (ACKs) still goes out before the close.
-        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            socket->deleteLater();
+    for (QIODevice *device : devices) {
+        device->disconnect(this);
+        endDevice(device, false);
     }
-    if (!sockets.isEmpty())
+    // A connection to a receiver still being made.
+    if (m_device && !devices.contains(m_device.data())) {
+        m_device->disconnect(this);
+        endDevice(m_device, true);
+    }
+    m_device = nullptr;
+    if (!devices.isEmpty())
         showLinkStatus();
+}
+
+void ReceiverLink::openDevice()
+{
+    if (m_device || m_source == Source::Port)
+        return;
+    if (m_source == Source::Serial) {
+        auto *port = new QSerialPort(this);
+        port->setPortName(m_serialLine.device);
+        port->setBaudRate(m_serialLine.baudRate);
+        port->setDataBits(static_cast<QSerialPort::DataBits>(m_serialLine.dataBits));
+        using Line = SerialLine;
+        static constexpr QSerialPort::Parity parities[] = {
+            QSerialPort::NoParity, QSerialPort::EvenParity, QSerialPort::OddParity,
+            QSerialPort::MarkParity, QSerialPort::SpaceParity};
+        static constexpr QSerialPort::StopBits stopBits[] = {
+            QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
+        static constexpr QSerialPort::FlowControl flows[] = {
+            QSerialPort::NoFlowControl, QSerialPort::HardwareControl,
+            QSerialPort::SoftwareControl};
+        static_assert(int(Line::Parity::Space) == 4 && int(Line::StopBits::Two) == 2 &&
+                      int(Line::FlowControl::Software) == 2);
+        port->setParity(parities[int(m_serialLine.parity)]);
+        port->setStopBits(stopBits[int(m_serialLine.stopBits)]);
+        port->setFlowControl(flows[int(m_serialLine.flowControl)]);
+        if (!port->open(QIODevice::ReadWrite)) {
+            const QString error = port->errorString();
+            delete port;
+            openFailed(error);
+            return;
+        }
+        m_device = port;
+        attach(port);
+        connect(port, &QSerialPort::errorOccurred, this, [this, port](QSerialPort::SerialPortError e) {
+            // A line unplugged, or its far end gone, is lost; opened again later.
+            if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError)
+                TCPortWsDisconnect(port);
+        });
+        return;
+    }
+    auto *socket = new QTcpSocket(this);
+    m_device = socket;
+    connect(socket, &QAbstractSocket::connected, this, [this, socket] {
+        if (socket != m_device)
+            return;
+        attach(socket);
+        connect(socket, &QAbstractSocket::disconnected, this,
+                [this, socket] { TCPortWsDisconnect(socket); });
+    });
+    // A connection not made: tried again later. An error of a connection
+    // that is up ends in its disconnected, as on our port.
+    auto failed = [this, socket](const QString &error) {
+        if (socket != m_device || m_connections.contains(socket))
+            return;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        m_device = nullptr;
+        openFailed(error);
+    };
+    connect(socket, &QAbstractSocket::errorOccurred, this,
+            [socket, failed] { failed(socket->errorString()); });
+    // An unreachable host answers nothing at all: given up after a while.
+    QTimer::singleShot(kConnectTimeoutMs, socket,
+                       [failed] { failed(loc::text("the receiver does not answer")); });
+    socket->connectToHost(m_clientAddress.host, m_clientAddress.port);
+}
+
+void ReceiverLink::openFailed(const QString &error)
+{
+    if (!std::exchange(m_openFailureReported, true))
+        reportError(loc::text("%1 cannot be opened: %2. It is tried again until it opens.")
+                        .arg(m_name.isEmpty() ? linkName(m_source == Source::Serial
+                                                             ? toSettings(m_serialLine)
+                                                             : toSettings(m_clientAddress))
+                                              : m_name,
+                             error));
+    reopenLater();
+}
+
+void ReceiverLink::reopenLater()
+{
+    m_reopenMs = m_reopenMs <= 0 ? kReopenMs : std::min(m_reopenMs * 2, kMaxReopenMs);
+    m_reopenTimer->start(m_reopenMs);
 }
 
 void ReceiverLink::setListenAddress(const QString &address)
@@ -171,6 +314,13 @@ bool ReceiverLink::isListening() const
     return m_server->isListening();
 }
 
+bool ReceiverLink::isOpen() const
+{
+    if (m_source == Source::Port)
+        return m_server->isListening();
+    return m_device && m_connections.contains(m_device.data());
+}
+
 quint16 ReceiverLink::serverPort() const
 {
     return m_server->serverPort();
@@ -180,6 +330,13 @@ void ReceiverLink::start()
 {
     m_watchdog = kWatchdogSeconds;
     m_tickTmr->start();
+}
+
+void ReceiverLink::disarm()
+{
+    m_tickTmr->stop();
+    m_watchdog = 0;
+    m_offlineWarningPending = false;
 }
 
 bool ReceiverLink::ReceiverConnected() const
@@ -198,41 +355,60 @@ void ReceiverLink::TCPortWsAccept()
 {
     // Every connection offered is taken, each with its own buffer.
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        m_connections.insert(socket, Connection{});
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        // Bounded, so bytes we are not ready for wait in the network buffers.
-        socket->setReadBufferSize(kMaxBufferedBytes);
-        // ACKs are one byte a frame: a small kernel buffer is plenty, and a
-        // peer that does not read them is found soon (flushAcks).
-        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kMaxUnsentBytes);
-        connect(socket, &QTcpSocket::readyRead, this,
-                [this, socket] { TCPortTriggerAvail(socket); });
+        attach(socket);
         connect(socket, &QAbstractSocket::disconnected, this,
                 [this, socket] { TCPortWsDisconnect(socket); });
-        showLinkStatus();
     }
 }
 
-void ReceiverLink::TCPortWsDisconnect(QTcpSocket *socket)
+void ReceiverLink::attach(QIODevice *device)
 {
-    if (!m_connections.contains(socket))
+    m_connections.insert(device, Connection{});
+    if (auto *socket = qobject_cast<QAbstractSocket *>(device)) {
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // ACKs are one byte a frame: a small kernel buffer is plenty, and a
+        // peer that does not read them is found soon (flushAcks).
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kMaxUnsentBytes);
+        // Bounded, so bytes we are not ready for wait in the network buffers.
+        socket->setReadBufferSize(kMaxBufferedBytes);
+    } else if (auto *port = qobject_cast<QSerialPort *>(device)) {
+        port->setReadBufferSize(kMaxBufferedBytes);
+    }
+    if (device == m_device) {
+        m_reopenMs = 0;
+        m_openFailureReported = false;
+    }
+    connect(device, &QIODevice::readyRead, this, [this, device] { TCPortTriggerAvail(device); });
+    showLinkStatus();
+}
+
+void ReceiverLink::TCPortWsDisconnect(QIODevice *device)
+{
+    if (!m_connections.contains(device))
         return;
     // Frames that came in just before the close are still stored; their ACK
     // has nowhere to go, so the receiver repeats them.
-    readFrom(socket, true);
-    m_connections.remove(socket);
-    socket->deleteLater();
+    readFrom(device, true);
+    m_connections.remove(device);
+    device->disconnect(this);
+    if (qobject_cast<QSerialPort *>(device))
+        device->close();
+    device->deleteLater();
+    if (device == m_device) {
+        m_device = nullptr;
+        reopenLater();
+    }
     showLinkStatus();
     processQueue();
 }
 
-void ReceiverLink::TCPortTriggerAvail(QTcpSocket *socket)
+void ReceiverLink::TCPortTriggerAvail(QIODevice *device)
 {
-    readFrom(socket, false);
+    readFrom(device, false);
     processQueue();
 }
 
-void ReceiverLink::readFrom(QTcpSocket *socket, bool force)
+void ReceiverLink::readFrom(QIODevice *socket, bool force)
 {
     auto it = m_connections.find(socket);
     if (it == m_connections.end())
@@ -247,7 +423,7 @@ void ReceiverLink::readFrom(QTcpSocket *socket, bool force)
     emit received();
 }
 
-void ReceiverLink::cutFrames(QTcpSocket *socket, Connection &connection, const QByteArray &bytes)
+void ReceiverLink::cutFrames(QIODevice *socket, Connection &connection, const QByteArray &bytes)
 {
     qsizetype pos = 0;
     while (pos < bytes.size() && !connection.closing) {
@@ -296,7 +472,7 @@ void ReceiverLink::showLinkStatus()
 
 // ---- Frames ----------------------------------------------------------------
 
-void ReceiverLink::HandleReceiverFrame(const QByteArray &frame, QTcpSocket *from)
+void ReceiverLink::HandleReceiverFrame(const QByteArray &frame, QIODevice *from)
 {
     m_queue.push_back({frame.left(kMaxFrameLength), from, monotonicMs()});
     processQueue();
@@ -430,7 +606,7 @@ void ReceiverLink::storeGroup()
                     markReceiverOnline();
                 // Should this unit not commit, the frame is taken again first,
                 // before anything this could be compared with.
-                if (QTcpSocket *socket = queued.from.data()) {
+                if (QIODevice *socket = queued.from.data()) {
                     auto connection = m_connections.find(socket);
                     if (connection != m_connections.end()) {
                         connection->lastFrame = queued.frame;
@@ -475,9 +651,9 @@ void ReceiverLink::storeGroup()
         m_failureReported = false;
         // A repeat the receiver sent before this ACK must be known as one:
         // read what it sent so far before the ACK goes out.
-        QSet<QTcpSocket *> read;
+        QSet<QIODevice *> read;
         for (const QueuedFrame &queued : taken) {
-            QTcpSocket *socket = queued.from.data();
+            QIODevice *socket = queued.from.data();
             if (socket && !read.contains(socket)) {
                 read.insert(socket);
                 readFrom(socket, true);
@@ -487,7 +663,7 @@ void ReceiverLink::storeGroup()
             SendAck(queued.from);
             if (!self)
                 return;
-            if (QTcpSocket *socket = queued.from.data()) {
+            if (QIODevice *socket = queued.from.data()) {
                 auto connection = m_connections.find(socket);
                 if (connection != m_connections.end())
                     connection->lastAckedMs = monotonicMs();
@@ -543,7 +719,7 @@ bool ReceiverLink::isRepeat(const QueuedFrame &queued) const
     // and its own ACK would answer a frame sent after it, before that one
     // is stored. A copy coming sooner is a second frame of a stream sent
     // without waiting.
-    QTcpSocket *socket = queued.from.data();
+    QIODevice *socket = queued.from.data();
     if (!socket)
         return false;
     const auto it = m_connections.constFind(socket);
@@ -572,10 +748,10 @@ bool ReceiverLink::pollConnections()
     // while the peer's bytes wait in the network buffers: a receiver that
     // sent a burst and now waits for its ACKs would wait for ever. So the
     // queue, once empty, asks every connection directly.
-    const QList<QTcpSocket *> sockets = m_connections.keys();
+    const QList<QIODevice *> sockets = m_connections.keys();
     bool waiting = false;
-    for (QTcpSocket *socket : sockets) {
-        if (!m_connections.contains(socket) || socket->state() != QAbstractSocket::ConnectedState)
+    for (QIODevice *socket : sockets) {
+        if (!m_connections.contains(socket) || !isUp(socket))
             continue;
         socket->waitForReadyRead(0);
         waiting = waiting || socket->bytesAvailable() > 0;
@@ -587,8 +763,8 @@ void ReceiverLink::readWaitingBytes()
 {
     // A socket emits no readyRead while its own readyRead is still being
     // handled further down the stack: what it got meanwhile is picked up here.
-    const QList<QTcpSocket *> sockets = m_connections.keys();
-    for (QTcpSocket *socket : sockets) {
+    const QList<QIODevice *> sockets = m_connections.keys();
+    for (QIODevice *socket : sockets) {
         if (socket->bytesAvailable() > 0)
             readFrom(socket, false);
     }
@@ -636,41 +812,39 @@ void ReceiverLink::handleFrame(const QueuedFrame &queued)
 void ReceiverLink::closeAnswered()
 {
     // A connection marked closing ends once nothing it sent waits for an answer.
-    QList<QTcpSocket *> answered;
+    QList<QIODevice *> answered;
     for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
-        QTcpSocket *socket = it.key();
+        QIODevice *socket = it.key();
         if (it->closing && std::none_of(m_queue.cbegin(), m_queue.cend(),
                                         [socket](const QueuedFrame &q) { return q.from == socket; }))
             answered.append(socket);
     }
-    for (QTcpSocket *socket : std::as_const(answered))
+    for (QIODevice *socket : std::as_const(answered))
         closeConnection(socket, false);
 }
 
-void ReceiverLink::closeConnection(QTcpSocket *socket, bool dropQueued)
+void ReceiverLink::closeConnection(QIODevice *socket, bool dropQueued)
 {
     if (!m_connections.contains(socket))
         return;
     m_connections.remove(socket);
     socket->disconnect(this);
-    if (dropQueued) {
-        // Never acknowledged, so never stored: the receiver repeats them.
+    // Never acknowledged, so never stored: the receiver repeats them.
+    if (dropQueued)
         std::erase_if(m_queue, [socket](const QueuedFrame &q) { return q.from == socket; });
-        socket->abort();
-        socket->deleteLater();
-    } else {
-        // What is already written (ACKs) still goes out before the close.
-        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            socket->deleteLater();
+    endDevice(socket, dropQueued);
+    // A line or a connection of our own is opened again: the receiver
+    // repeats what has no ACK.
+    if (socket == m_device) {
+        m_device = nullptr;
+        reopenLater();
     }
     showLinkStatus();
 }
 
-void ReceiverLink::SendAck(QTcpSocket *to)
+void ReceiverLink::SendAck(QIODevice *to)
 {
-    if (!to || !m_connections.contains(to) || to->state() != QAbstractSocket::ConnectedState)
+    if (!to || !m_connections.contains(to) || !isUp(to))
         return;
     to->write(QByteArray(1, kAck));
     // Sent together when the frame loop stops or a group is answered.
@@ -681,11 +855,14 @@ void ReceiverLink::SendAck(QTcpSocket *to)
 void ReceiverLink::flushAcks()
 {
     // Out now, not when the event loop next gets round to it.
-    const QSet<QTcpSocket *> sockets = std::exchange(m_unflushed, {});
-    for (QTcpSocket *socket : sockets) {
+    const QSet<QIODevice *> sockets = std::exchange(m_unflushed, {});
+    for (QIODevice *socket : sockets) {
         if (!m_connections.contains(socket))
             continue;
-        socket->flush();
+        if (auto *s = qobject_cast<QAbstractSocket *>(socket))
+            s->flush();
+        else if (auto *port = qobject_cast<QSerialPort *>(socket))
+            port->flush();
         if (socket->bytesToWrite() > kMaxUnsentBytes) {
             // A peer that does not read its ACKs is no receiver: its answers
             // would only pile up here.
@@ -789,7 +966,9 @@ void ReceiverLink::TickTmrTimer()
 void ReceiverLink::showOfflineWarning()
 {
     QPointer<ReceiverLink> self(this);
-    core::messages().warning(loc::text("Rovask Alarm Receiver is Offline !"));
+    // With several links, the box names the one that is silent.
+    const QString text = loc::text("Rovask Alarm Receiver is Offline !");
+    core::messages().warning(m_name.isEmpty() ? text : text + u"\n"_s + m_name);
     if (self)
         m_offlineWarningShown = false;
 }

@@ -9,11 +9,13 @@
 #include <QString>
 #include <QTimer>
 
+#include "pipeline/linksettings.h"
+
 #include <deque>
 #include <optional>
 
+class QIODevice;
 class QTcpServer;
-class QTcpSocket;
 
 namespace store {
 class TDMod;
@@ -34,9 +36,11 @@ public:
     virtual void beep() = 0;
 };
 
-// Our end of the receiver program's TCP connection: frames cut at DC4, each
+// Our end of a receiver's automation output: frames cut at DC4, each
 // answered with 0x06, logged on request, and every event frame stored as a
-// Comms row before it is acknowledged.
+// Comms row before it is acknowledged. The frames come over the connections
+// to our listening port, over a serial line, or over our connection to a
+// receiver that listens; a station has one link for each.
 class ReceiverLink : public QObject
 {
     Q_OBJECT
@@ -62,6 +66,12 @@ public:
     static constexpr int kMaxFailureRetryMs = 2000;
     // ACK bytes a connection may leave unread before it is closed.
     static constexpr int kMaxUnsentBytes = 64 * 1024;
+    // A serial line or a receiver's address that cannot be opened is tried
+    // again after a pause that doubles up to the longest.
+    static constexpr int kReopenMs = 1000;
+    static constexpr int kMaxReopenMs = 30000;
+    // A connection to a receiver not made by then has failed.
+    static constexpr int kConnectTimeoutMs = 10000;
 
     ReceiverLink(store::TDMod &dm, LinkConsole &console, QObject *parent = nullptr);
     ~ReceiverLink() override;
@@ -75,14 +85,28 @@ public:
     // nobody else may hand over (or hold up) alarms. Takes effect at open().
     void setListenAddress(const QString &address);
     QString listenAddress() const { return m_listenAddress; }
+    // A receiver's serial automation port, opened now and again whenever it
+    // cannot be opened or is lost: reported once, tried again with a pause.
+    void openSerial(const SerialLine &line);
+    // A receiver listening at a network address: we connect to it, and
+    // connect again the same way when it refuses or the connection drops.
+    void openClient(const ClientAddress &address);
+    // Closes the port, the line or the connection, and stops reopening it.
     void close();
     bool isListening() const;
+    // Listening, or the serial line or the connection to the receiver is up.
+    bool isOpen() const;
+    // The link's name, in its reports and boxes; empty for the only link.
+    void setName(const QString &name) { m_name = name; }
+    QString name() const { return m_name; }
     QString port() const { return m_port; }
     // The port actually listened on (the one chosen when opened on "0").
     quint16 serverPort() const;
 
     // Start-up: watchdog armed at 99 seconds and TickTmr running.
     void start();
+    // No watchdog: a link that is not used has no receiver to miss.
+    void disarm();
 
     bool ReceiverConnected() const;
     int ReceiverWatchdog() const { return m_watchdog; }
@@ -97,7 +121,7 @@ public:
     // frame is being handled (from a nested event loop), it is queued and
     // handled right after that one; an event frame also waits while another
     // handler's unit of work on the store is open below it.
-    void HandleReceiverFrame(const QByteArray &frame, QTcpSocket *from = nullptr);
+    void HandleReceiverFrame(const QByteArray &frame, QIODevice *from = nullptr);
     // Bytes as they come off a connection, cut at DC4 with the same bounds as
     // a socket's, for fuzzers and tests without one; ACKs go nowhere.
     void FeedReceiverBytes(const QByteArray &bytes);
@@ -112,6 +136,14 @@ signals:
     void received();
 
 private:
+    // Where the frames come from.
+    enum class Source
+    {
+        Port,   // connections to our listening port
+        Serial, // a serial line we open
+        Client, // our connection to a receiver that listens
+    };
+
     // A receiver connection and the characters it sent since its last DC4.
     struct Connection
     {
@@ -130,7 +162,7 @@ private:
     struct QueuedFrame
     {
         QByteArray frame;
-        QPointer<QTcpSocket> from;
+        QPointer<QIODevice> from;
         qint64 arrivedMs = 0; // monotonic clock, when it was cut
         bool logged = false;  // its log line is written (a group that failed)
     };
@@ -144,10 +176,15 @@ private:
     };
 
     void TCPortWsAccept();
-    void TCPortWsDisconnect(QTcpSocket *socket);
-    void TCPortTriggerAvail(QTcpSocket *socket);
-    void readFrom(QTcpSocket *socket, bool force);
-    void cutFrames(QTcpSocket *socket, Connection &connection, const QByteArray &bytes);
+    void attach(QIODevice *device);
+    void TCPortWsDisconnect(QIODevice *device);
+    void TCPortTriggerAvail(QIODevice *device);
+    void readFrom(QIODevice *device, bool force);
+    void cutFrames(QIODevice *device, Connection &connection, const QByteArray &bytes);
+    // The serial line or the receiver's address: opened, or tried again later.
+    void openDevice();
+    void openFailed(const QString &error);
+    void reopenLater();
     void processQueue();
     void readWaitingBytes();
     // Reads what the connections hold now; true when there is something to handle.
@@ -157,9 +194,9 @@ private:
     std::optional<EventFrame> storableEvent(const QueuedFrame &queued) const;
     void storeGroup();
     bool isRepeat(const QueuedFrame &queued) const;
-    void closeConnection(QTcpSocket *socket, bool dropQueued);
+    void closeConnection(QIODevice *device, bool dropQueued);
     void closeAnswered();
-    void SendAck(QTcpSocket *to);
+    void SendAck(QIODevice *to);
     void flushAcks();
     bool AppendLogLine(const QString &fileName, const QString &line, QString *error);
     void logLine(const QDateTime &at, const QString &text);
@@ -183,10 +220,18 @@ private:
     bool m_busyReported = false;
     int m_failureRetryMs = 0;        // pause before the front frame is tried again
     bool m_failureReported = false;
-    QSet<QTcpSocket *> m_unflushed; // ACKs written, not yet sent
+    QSet<QIODevice *> m_unflushed; // ACKs written, not yet sent
+    Source m_source = Source::Port;
     QString m_port;
     QString m_listenAddress;
-    QHash<QTcpSocket *, Connection> m_connections;
+    SerialLine m_serialLine;
+    ClientAddress m_clientAddress;
+    QString m_name;
+    QPointer<QIODevice> m_device; // the serial line or the connection we made
+    QTimer *m_reopenTimer = nullptr;
+    int m_reopenMs = 0;             // the pause before the next attempt
+    bool m_openFailureReported = false;
+    QHash<QIODevice *, Connection> m_connections;
     Connection m_unconnected; // the buffer FeedReceiverBytes cuts
     std::deque<QueuedFrame> m_queue;
     int m_watchdog = kWatchdogSeconds;

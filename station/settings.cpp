@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace station {
 
 namespace {
@@ -70,6 +72,26 @@ void Settings::Read_Registry(const QString &path)
         else
             this->*k.member = v.toString();
     }
+    Links.clear();
+    const int count = std::min(ini.beginReadArray(QStringLiteral("Receiver Links")),
+                               pipeline::kMaxLinks);
+    for (int i = 0; i < count; ++i) {
+        ini.setArrayIndex(i);
+        pipeline::LinkSettings link;
+        for (const QString &name : ini.childKeys()) {
+            const QVariant v = ini.value(name);
+            const QString text = v.typeId() == QMetaType::QStringList
+                                     ? v.toStringList().join(QStringLiteral(", "))
+                                     : v.toString();
+            if (name.compare(QStringLiteral("Kind"), Qt::CaseInsensitive) == 0)
+                link.kind = text.trimmed().toLower();
+            else
+                link.values.insert(name, text);
+        }
+        if (!link.kind.isEmpty())
+            Links.append(link);
+    }
+    ini.endArray();
 }
 
 bool Settings::Write_Registry(const QString &path) const
@@ -83,6 +105,17 @@ bool Settings::Write_Registry(const QString &path) const
         ini.beginGroup(QLatin1String(k.group));
         ini.setValue(QLatin1String(k.name), this->*k.member);
         ini.endGroup();
+    }
+    ini.remove(QStringLiteral("Receiver Links"));
+    if (!Links.isEmpty()) {
+        ini.beginWriteArray(QStringLiteral("Receiver Links"), int(Links.size()));
+        for (int i = 0; i < Links.size(); ++i) {
+            ini.setArrayIndex(i);
+            ini.setValue(QStringLiteral("Kind"), Links[i].kind);
+            for (auto it = Links[i].values.cbegin(); it != Links[i].values.cend(); ++it)
+                ini.setValue(it.key(), it.value());
+        }
+        ini.endArray();
     }
     ini.sync();
     // The file may have been replaced by the write; keep it owner-only.

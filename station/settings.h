@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pipeline/linksettings.h"
+
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -21,6 +24,9 @@ struct Settings
     // The receiver program started at start-up when it does not run: the
     // default "Rovask" beside the monitor, a path, or empty for none.
     QString ReceiverProgram;
+    // The receiver links besides the listening port ("Receiver Links" in the
+    // file). An empty Port and no links: no receiver at all.
+    QList<pipeline::LinkSettings> Links;
 
     // Each setting's group, value name and default, in one place.
     struct Key

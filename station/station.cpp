@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/events.h"
 #include "core/guarded.h"
+#include "core/messages.h"
 #include "localization/localizer.h"
 #include "localization/texts.h"
 #include "mail/commsettings.h"
@@ -18,7 +19,51 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 namespace station {
+
+// A receiver link and the state its receiver last had, kept apart for each
+// link so that the status bar can show them all.
+class Station::LinkEntry : public pipeline::LinkConsole
+{
+public:
+    LinkEntry(Station &station, const pipeline::LinkSettings &linkSettings)
+        : settings(linkSettings), m_station(station),
+          link(std::make_unique<pipeline::ReceiverLink>(*station.m_dm, *this))
+    {
+        QObject::connect(link.get(), &pipeline::ReceiverLink::transmitted, &station,
+                         &Station::transmitted);
+        QObject::connect(link.get(), &pipeline::ReceiverLink::received, &station,
+                         &Station::received);
+    }
+
+    void setStatusText(int panel, const QString &text) override
+    {
+        if (panel == 3) {
+            online = text == loc::text("Receiver: Online");
+            m_station.showReceiverState();
+        } else if (panel == 0) {
+            m_station.showLinkActivity();
+        } else {
+            m_station.setStatusText(panel, text);
+        }
+    }
+    void RefreshStatusAndCounts() override { m_station.RefreshStatusAndCounts(); }
+    void beep() override { m_station.beep(); }
+
+    pipeline::LinkSettings settings; // kind empty: the listening port
+    bool used = false;               // the port is set, or the link is in the settings
+    bool online = false;
+
+private:
+    Station &m_station;
+
+public:
+    std::unique_ptr<pipeline::ReceiverLink> link;
+};
 
 Station::Station(const StationOptions &options, QObject *parent)
     : QObject(parent), m_options(options),
@@ -30,7 +75,7 @@ Station::Station(const StationOptions &options, QObject *parent)
 {
     setObjectName(QStringLiteral("Station"));
     m_dm = std::make_unique<store::TDMod>(m_programFolder);
-    m_link = std::make_unique<pipeline::ReceiverLink>(*m_dm, *this);
+    m_links.push_back(std::make_unique<LinkEntry>(*this, pipeline::LinkSettings{}));
     m_processor = std::make_unique<pipeline::EventProcessor>(*m_dm);
     m_mail = std::make_unique<mail::MailDelivery>(*m_dm);
     m_statusTexts[3] = loc::text("Receiver: Offline");
@@ -56,7 +101,7 @@ Station::~Station()
     // they go first.
     m_mail.reset();
     m_processor.reset();
-    m_link.reset();
+    m_links.clear();
     m_dm.reset();
 }
 
@@ -78,7 +123,7 @@ void Station::startUp()
     step(Step::LanguageMenu);
     // AppClosing starts cleared with the data module and is never cleared
     // again. The watchdog is armed at 99 seconds and the one-second tick runs.
-    m_link->start();
+    link().start();
     step(Step::LinkStarted);
     // A new account's event handling starts from the catalogue's defaults.
     m_dm->setDefaultActionsSource(pipeline::CatalogueDefaultActions);
@@ -87,7 +132,7 @@ void Station::startUp()
     RecountPending();
     RefreshStatusAndCounts();
     step(Step::Counted);
-    m_link->setLogReceiverMessages(false);
+    link().setLogReceiverMessages(false);
     m_settings.Read_Registry(m_settingsPath);
     m_settingsRead = true;
     step(Step::SettingsRead);
@@ -96,8 +141,8 @@ void Station::startUp()
     if (m_dm->tbComms->isOpen())
         core::guarded([this]() { m_processor->ProcessBacklog(); });
     step(Step::BacklogProcessed);
-    m_link->setListenAddress(m_settings.ListenAddress);
-    m_link->open(m_settings.Port);
+    link().setListenAddress(m_settings.ListenAddress);
+    applyLinks(m_settings.Port, m_settings.Links);
     step(Step::PortOpened);
     ReceiverStart(m_options.procRoot).run(m_programFolder, m_settings.ReceiverProgram);
     step(Step::ReceiverStarted);
@@ -113,8 +158,8 @@ void Station::stop()
         return;
     m_stopped = true;
     // The receiver program is left running.
-    if (m_link)
-        core::guarded([this]() { m_link->close(); });
+    for (const auto &entry : m_links)
+        core::guarded([&entry]() { entry->link->close(); });
     step(Step::PortClosed);
     // A start-up that never read the settings must not overwrite them with defaults.
     if (m_settingsRead)
@@ -125,6 +170,145 @@ void Station::stop()
     if (m_dm->notifyTarget() == this)
         m_dm->setNotifyTarget(nullptr);
     step(Step::Stopped);
+}
+
+pipeline::ReceiverLink &Station::link() const
+{
+    return *m_links.front()->link;
+}
+
+pipeline::ReceiverLink &Station::extraLink(int index) const
+{
+    return *m_links.at(static_cast<size_t>(index) + 1)->link;
+}
+
+bool Station::applyLinks(const QString &port, const QList<pipeline::LinkSettings> &links)
+{
+    // The listening port: an empty one listens nowhere, and its watchdog
+    // has no receiver to miss.
+    LinkEntry &primary = *m_links.front();
+    bool portOpened = true;
+    if (port.trimmed().isEmpty()) {
+        primary.link->close();
+        primary.link->disarm();
+        primary.used = false;
+        primary.online = false;
+    } else {
+        portOpened = primary.link->open(port);
+        primary.used = true;
+        if (!primary.link->TickTmr()->isActive())
+            primary.link->start();
+    }
+    // The other links: one kept as it runs while its settings are the same.
+    std::vector<std::unique_ptr<LinkEntry>> kept;
+    kept.push_back(std::move(m_links.front()));
+    std::vector<std::unique_ptr<LinkEntry>> old(std::make_move_iterator(m_links.begin() + 1),
+                                                std::make_move_iterator(m_links.end()));
+    m_links = std::move(kept);
+    for (const pipeline::LinkSettings &settings : links) {
+        auto same = std::find_if(old.begin(), old.end(), [&settings](const auto &entry) {
+            return entry && entry->settings == settings;
+        });
+        if (same != old.end()) {
+            m_links.push_back(std::move(*same));
+            continue;
+        }
+        auto entry = std::make_unique<LinkEntry>(*this, settings);
+        entry->used = true;
+        pipeline::ReceiverLink &link = *entry->link;
+        link.setLogReceiverMessages(primary.link->LogReceiverMessages());
+        link.setName(pipeline::linkName(settings));
+        link.start();
+        if (settings.kind == QLatin1String(pipeline::kSerialKind)) {
+            const auto line = pipeline::serialLine(settings);
+            if (line.line)
+                link.openSerial(*line.line);
+            else
+                core::messages().error(pipeline::linkName(settings) + u": "_s + line.error);
+        } else if (settings.kind == QLatin1String(pipeline::kClientKind)) {
+            const auto address = pipeline::clientAddress(settings);
+            if (address.address)
+                link.openClient(*address.address);
+            else
+                core::messages().error(pipeline::linkName(settings) + u": "_s + address.error);
+        } else {
+            // A kind this program does not know: kept in the settings, not used.
+            link.disarm();
+            entry->used = false;
+        }
+        m_links.push_back(std::move(entry));
+    }
+    for (auto &entry : old) {
+        if (entry)
+            entry->link->close();
+    }
+    old.clear();
+    nameLinks();
+    showReceiverState();
+    RefreshStatusAndCounts();
+    return portOpened;
+}
+
+void Station::nameLinks()
+{
+    // One link needs no name; with several, each box and tip names its link.
+    const auto used = std::count_if(m_links.cbegin(), m_links.cend(),
+                                    [](const auto &entry) { return entry->used; });
+    LinkEntry &primary = *m_links.front();
+    primary.link->setName(used > 1 ? loc::text("TCP port %1").arg(primary.link->port())
+                                   : QString());
+    for (size_t i = 1; i < m_links.size(); ++i)
+        m_links[i]->link->setName(used > 1 ? pipeline::linkName(m_links[i]->settings)
+                                           : QString());
+}
+
+void Station::setLogReceiverMessages(bool on)
+{
+    for (const auto &entry : m_links)
+        entry->link->setLogReceiverMessages(on);
+}
+
+void Station::showLinkActivity()
+{
+    setStatusText(0, anyLinkConnected() ? loc::text("Status: Receiving Data...")
+                                        : loc::text("Status: Monitoring..."));
+}
+
+bool Station::anyLinkConnected() const
+{
+    return std::any_of(m_links.cbegin(), m_links.cend(),
+                       [](const auto &entry) { return entry->link->ReceiverConnected(); });
+}
+
+void Station::showReceiverState()
+{
+    int used = 0;
+    int online = 0;
+    QStringList tips;
+    for (size_t i = 0; i < m_links.size(); ++i) {
+        const LinkEntry &entry = *m_links[i];
+        if (!entry.used)
+            continue;
+        ++used;
+        online += entry.online ? 1 : 0;
+        const QString name = i == 0 ? loc::text("TCP port %1").arg(entry.link->port())
+                                    : pipeline::linkName(entry.settings);
+        const QString state = entry.online          ? loc::text("Receiver: Online")
+                              : entry.link->isOpen() ? loc::text("Receiver: Offline")
+                                                     : loc::text("Receiver: not open");
+        tips.append(name + u" \u2014 "_s + state);
+    }
+    // One link (or none) shows as it always has.
+    const bool several = used > 1;
+    const QString text = !several ? (used == 1 && online == 1 ? loc::text("Receiver: Online")
+                                                              : loc::text("Receiver: Offline"))
+                                  : loc::text("Receivers: %1 of %2 online").arg(online).arg(used);
+    setStatusText(3, text);
+    const QString tip = several ? tips.join(u'\n') : QString();
+    if (tip != m_statusToolTips[3]) {
+        m_statusToolTips[3] = tip;
+        emit statusToolTipChanged(3, tip);
+    }
 }
 
 int Station::currentLanguageId() const
@@ -153,22 +337,24 @@ QString Station::statusText(int panel) const
     return m_statusTexts[static_cast<size_t>(panel)];
 }
 
+QString Station::statusToolTip(int panel) const
+{
+    if (panel < 0 || panel >= kStatusPanels)
+        return {};
+    return m_statusToolTips[static_cast<size_t>(panel)];
+}
+
 void Station::renderStatusTexts()
 {
-    setStatusText(0, m_link->ReceiverConnected() ? loc::text("Status: Receiving Data...")
-                                                 : loc::text("Status: Monitoring..."));
-    setStatusText(3, m_receiverOnline ? loc::text("Receiver: Online")
-                                      : loc::text("Receiver: Offline"));
+    showLinkActivity();
+    nameLinks();
+    showReceiverState();
 }
 
 void Station::setStatusText(int panel, const QString &text)
 {
     if (panel < 0 || panel >= kStatusPanels)
         return;
-    // The link names the receiver's state only through this text; kept as
-    // state so that another language can show it again.
-    if (panel == 3)
-        m_receiverOnline = text == loc::text("Receiver: Online");
     m_statusTexts[static_cast<size_t>(panel)] = text;
     emit statusTextChanged(panel, text);
 }
@@ -219,8 +405,7 @@ void Station::flushConsole()
 
 void Station::RefreshStatusAndCounts()
 {
-    setStatusText(0, m_link && m_link->ReceiverConnected() ? loc::text("Status: Receiving Data...")
-                                                           : loc::text("Status: Monitoring..."));
+    showLinkActivity();
     emit countsChanged();
 }
 

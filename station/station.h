@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -46,7 +47,7 @@ struct StationOptions
 // station runs just as well with none (a standby or receiving node).
 class CoalescedHooks;
 
-class Station : public QObject, public core::ConsoleHooks, public pipeline::LinkConsole
+class Station : public QObject, public core::ConsoleHooks
 {
     Q_OBJECT
 public:
@@ -91,7 +92,18 @@ public:
     bool stopped() const { return m_stopped; }
 
     store::TDMod &dm() const { return *m_dm; }
-    pipeline::ReceiverLink &link() const { return *m_link; }
+    // The listening port's link (not listening when the port is empty).
+    pipeline::ReceiverLink &link() const;
+    // The links of the "Receiver Links" settings, in their order.
+    int extraLinkCount() const { return int(m_links.size()) - 1; }
+    pipeline::ReceiverLink &extraLink(int index) const;
+    // Listens on the port (empty: none) and opens the other links as they
+    // now are, each link left as it is when its settings did not change. A
+    // port that cannot be opened is reported, and its old one stays open;
+    // returns false then.
+    bool applyLinks(const QString &port, const QList<pipeline::LinkSettings> &links);
+    // The receiver log of every link, on or off.
+    void setLogReceiverMessages(bool on);
     pipeline::EventProcessor &processor() const { return *m_processor; }
     mail::MailDelivery &mailDelivery() const { return *m_mail; }
     QTimer *MinuteTimer = nullptr;
@@ -109,8 +121,9 @@ public:
     void applyDateFormats(const DateFormats &formats);
 
     // The last text of a status panel the station reports (0 link status,
-    // 3 receiver status).
+    // 3 receiver status), and its tool tip (each link's state, when several).
     QString statusText(int panel) const;
+    QString statusToolTip(int panel) const;
     // Both station panels rendered again in the current language.
     void renderStatusTexts();
     int beeps() const { return m_beeps; }
@@ -130,12 +143,12 @@ public:
     // right before it is looked at).
     void flushConsole();
 
-    // --- The data module's and the receiver link's console hooks ----------
+    // --- The data module's and the receiver links' console hooks ---------
     void RefreshStatusAndCounts() override;
     void UpdateQueueControls() override;
     void RestoreFromMinimised() override;
-    void setStatusText(int panel, const QString &text) override;
-    void beep() override;
+    void setStatusText(int panel, const QString &text);
+    void beep();
 
 signals:
     void stepDone(station::Station::Step step);
@@ -147,6 +160,10 @@ signals:
     // A new alarm waits: a minimised window comes back.
     void alarmArrived();
     void statusTextChanged(int panel, const QString &text);
+    void statusToolTipChanged(int panel, const QString &text);
+    // Activity lights: bytes went out to / came in from a receiver, on any link.
+    void transmitted();
+    void received();
     // The receiver went offline: the default beep.
     void beepRequested();
     void dateFormatsChanged();
@@ -159,12 +176,20 @@ private:
     void step(Step s) { emit stepDone(s); }
     // The localizer's language (English without one).
     int currentLanguageId() const;
+    // Panel 3: the receivers' state, over every link in use.
+    void showReceiverState();
+    bool anyLinkConnected() const;
+    void showLinkActivity();
+    void nameLinks();
+
+    class LinkEntry;
 
     StationOptions m_options;
     QString m_programFolder;
     QString m_settingsPath;
     std::unique_ptr<store::TDMod> m_dm;
-    std::unique_ptr<pipeline::ReceiverLink> m_link;
+    // The listening port's link first, then the other links.
+    std::vector<std::unique_ptr<LinkEntry>> m_links;
     std::unique_ptr<pipeline::EventProcessor> m_processor;
     std::unique_ptr<mail::MailDelivery> m_mail;
     Settings m_settings;
@@ -173,7 +198,7 @@ private:
     bool m_stopped = false;
     DateFormats m_dateFormats;
     std::array<QString, kStatusPanels> m_statusTexts;
-    bool m_receiverOnline = false;
+    std::array<QString, kStatusPanels> m_statusToolTips;
     int m_beeps = 0;
     CoalescedHooks *m_refresh = nullptr;
 };

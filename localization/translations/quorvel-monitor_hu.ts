@@ -1896,6 +1896,51 @@ Fogadott adat: %s</translation>
         </message>
     </context>
     <context>
+        <name>linksettings</name>
+        <message id="C587">
+            <source>'%1' is not a valid value for %2</source>
+            <comment>IsNotAValidValueFor</comment>
+            <translation>„%1” nem érvényes érték ehhez: %2</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C588">
+            <source>No serial device is given</source>
+            <comment>NoSerialDeviceIsGiven</comment>
+            <translation>Nincs megadva soros eszköz</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C589">
+            <source>No receiver address is given</source>
+            <comment>NoReceiverAddressIsGiven</comment>
+            <translation>Nincs megadva a vevő címe</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C590">
+            <source>'%1' is not a valid port number</source>
+            <comment>IsNotAValidPortNumber</comment>
+            <translation>„%1” nem érvényes portszám</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C591">
+            <source>Serial line %1</source>
+            <comment>SerialLine</comment>
+            <translation>Soros vonal: %1</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C592">
+            <source>Receiver at %1</source>
+            <comment>ReceiverAt</comment>
+            <translation>Vevő itt: %1</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C593">
+            <source>Receiver link (%1)</source>
+            <comment>ReceiverLink</comment>
+            <translation>Vevőkapcsolat (%1)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
         <name>localizer</name>
         <message id="C479">
             <source>Unable to save the settings to </source>
@@ -2606,6 +2651,18 @@ Folytatja az importálást?</translation>
             <translation>Nem lehet figyelni ezen a porton: %1 (%2)</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C594">
+            <source>the receiver does not answer</source>
+            <comment>TheReceiverDoesNotAnswer</comment>
+            <translation>a vevő nem válaszol</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C595">
+            <source>%1 cannot be opened: %2. It is tried again until it opens.</source>
+            <comment>CannotBeOpenedItIsTriedAgainUntilItOpens</comment>
+            <translation>%1 nem nyitható meg: %2. A program addig próbálkozik, amíg meg nem nyílik.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C219">
             <source>(more than %1 bytes without DC4 dropped up to the next DC4)</source>
             <comment>MoreThanBytesWithoutDC4DroppedUpToTheNex</comment>
@@ -2803,10 +2860,22 @@ account number.</source>
     </context>
     <context>
         <name>station</name>
+        <message id="C542">
+            <source>Receiver: Online</source>
+            <comment>ReceiverOnline</comment>
+            <translation>Vevő: online</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C539">
             <source>Receiver: Offline</source>
             <comment>ReceiverOffline</comment>
             <translation>Vevő: offline</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C596">
+            <source>TCP port %1</source>
+            <comment>TCPPort</comment>
+            <translation>TCP-port: %1</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C540">
@@ -2821,10 +2890,16 @@ account number.</source>
             <translation>Állapot: figyelés...</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C542">
-            <source>Receiver: Online</source>
-            <comment>ReceiverOnline</comment>
-            <translation>Vevő: online</translation>
+        <message id="C597">
+            <source>Receiver: not open</source>
+            <comment>ReceiverNotOpen</comment>
+            <translation>Vevő: nincs megnyitva</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C598">
+            <source>Receivers: %1 of %2 online</source>
+            <comment>ReceiversOfOnline</comment>
+            <translation>Vevők: %1 / %2 online</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -2944,6 +3019,12 @@ account number.</source>
     </context>
     <context>
         <name>tcomsetupfrm</name>
+        <message id="C599">
+            <source>No receiver link is left: enter the TCP port or add a link.</source>
+            <comment>NoReceiverLinkIsLeftEnterTheTCPPortOrAdd</comment>
+            <translation>Nem maradt vevőkapcsolat: adja meg a TCP-portot, vagy vegyen fel egy kapcsolatot.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C242">
             <source>Communication Setup</source>
             <comment>CommunicationSetup</comment>
@@ -2966,6 +3047,30 @@ account number.</source>
             <source>Log Rovask Messages</source>
             <comment>LogRovaskMessages</comment>
             <translation>Rovask üzenetek naplózása</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C600">
+            <source>Other receiver links</source>
+            <comment>OtherReceiverLinks</comment>
+            <translation>További vevőkapcsolatok</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C601">
+            <source>Add...</source>
+            <comment>Add</comment>
+            <translation>Hozzáadás...</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C602">
+            <source>Edit...</source>
+            <comment>Edit</comment>
+            <translation>Szerkesztés...</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C603">
+            <source>Remove</source>
+            <comment>Remove</comment>
+            <translation>Eltávolítás</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C246">
@@ -3220,6 +3325,135 @@ account number.</source>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C473">
+            <source>Cancel</source>
+            <comment>Cancel</comment>
+            <translation>Mégse</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>tlinkeditfrm</name>
+        <message id="C604">
+            <source>Serial line</source>
+            <comment>SerialLine</comment>
+            <translation>Soros vonal</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C605">
+            <source>Device:</source>
+            <comment>Device</comment>
+            <translation>Eszköz:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C606">
+            <source>Speed (baud):</source>
+            <comment>SpeedBaud</comment>
+            <translation>Sebesség (baud):</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C607">
+            <source>Data bits:</source>
+            <comment>DataBits</comment>
+            <translation>Adatbitek:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C608">
+            <source>Parity:</source>
+            <comment>Parity</comment>
+            <translation>Paritás:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C609">
+            <source>Stop bits:</source>
+            <comment>StopBits</comment>
+            <translation>Stopbitek:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C610">
+            <source>Flow control:</source>
+            <comment>FlowControl</comment>
+            <translation>Forgalomvezérlés:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C611">
+            <source>None</source>
+            <comment>None</comment>
+            <translation>Nincs</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C612">
+            <source>Even</source>
+            <comment>Even</comment>
+            <translation>Páros</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C613">
+            <source>Odd</source>
+            <comment>Odd</comment>
+            <translation>Páratlan</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C614">
+            <source>Mark</source>
+            <comment>Mark</comment>
+            <translation>Jelölés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C615">
+            <source>Space</source>
+            <comment>Space</comment>
+            <translation>Szóköz</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C616">
+            <source>Hardware (RTS/CTS)</source>
+            <comment>HardwareRTSCTS</comment>
+            <translation>Hardveres (RTS/CTS)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C617">
+            <source>Software (XON/XOFF)</source>
+            <comment>SoftwareXONXOFF</comment>
+            <translation>Szoftveres (XON/XOFF)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C618">
+            <source>Receiver at a network address</source>
+            <comment>ReceiverAtANetworkAddress</comment>
+            <translation>Vevő hálózati címen</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C619">
+            <source>Address (host name or IP):</source>
+            <comment>AddressHostNameOrIP</comment>
+            <translation>Cím (gépnév vagy IP):</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C620">
+            <source>TCP Port:</source>
+            <comment>TCPPort</comment>
+            <translation>TCP-port:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C621">
+            <source>Receiver Link</source>
+            <comment>ReceiverLink</comment>
+            <translation>Vevőkapcsolat</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C622">
+            <source>Kind:</source>
+            <comment>Kind</comment>
+            <translation>Típus:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C623">
+            <source>OK</source>
+            <comment>OK</comment>
+            <translation>OK</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C624">
             <source>Cancel</source>
             <comment>Cancel</comment>
             <translation>Mégse</translation>
@@ -3952,6 +4186,30 @@ account number.</source>
             <source>Log Rovask Messages</source>
             <comment>cbLogMessages.Caption</comment>
             <translation>Rovask üzenetek naplózása</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P349">
+            <source>Other receiver links</source>
+            <comment>gbLinks.Caption</comment>
+            <translation>További vevőkapcsolatok</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P350">
+            <source>Add...</source>
+            <comment>btnAddLink.Caption</comment>
+            <translation>Hozzáadás...</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P351">
+            <source>Edit...</source>
+            <comment>btnEditLink.Caption</comment>
+            <translation>Szerkesztés...</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P352">
+            <source>Remove</source>
+            <comment>btnRemoveLink.Caption</comment>
+            <translation>Eltávolítás</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="P94">

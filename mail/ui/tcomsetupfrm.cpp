@@ -1,6 +1,8 @@
 #include "mail/ui/tcomsetupfrm.h"
 
+#include "core/messages.h"
 #include "localization/texts.h"
+#include "mail/ui/tlinkeditfrm.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -9,8 +11,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mail::ui {
 
@@ -59,6 +64,37 @@ TComSetupFrm::TComSetupFrm(const CommSettings &current, bool receiverLogOn,
     portRow->addStretch();
     m_portGroup->setLayout(portRow);
 
+    // The other links: serial lines and receivers we connect to.
+    m_linksGroup = new QGroupBox(this);
+    m_linksGroup->setObjectName(QStringLiteral("gbLinks"));
+    lvLinks = new QListWidget(this);
+    lvLinks->setObjectName(QStringLiteral("lvLinks"));
+    lvLinks->setMaximumHeight(lvLinks->fontMetrics().height() * 5 + 8);
+    auto linkButton = [this](const char *name) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    btnAddLink = linkButton("btnAddLink");
+    btnEditLink = linkButton("btnEditLink");
+    btnRemoveLink = linkButton("btnRemoveLink");
+    connect(btnAddLink, &QPushButton::clicked, this, [this] { editLink(-1); });
+    connect(btnEditLink, &QPushButton::clicked, this,
+            [this] { editLink(lvLinks->currentRow()); });
+    connect(btnRemoveLink, &QPushButton::clicked, this, &TComSetupFrm::removeLink);
+    connect(lvLinks, &QListWidget::itemDoubleClicked, this,
+            [this] { editLink(lvLinks->currentRow()); });
+    connect(lvLinks, &QListWidget::currentRowChanged, this, &TComSetupFrm::enableLinkButtons);
+    auto *linkButtons = new QVBoxLayout;
+    linkButtons->addWidget(btnAddLink);
+    linkButtons->addWidget(btnEditLink);
+    linkButtons->addWidget(btnRemoveLink);
+    linkButtons->addStretch();
+    auto *linksRow = new QHBoxLayout;
+    linksRow->addWidget(lvLinks, 1);
+    linksRow->addLayout(linkButtons);
+    m_linksGroup->setLayout(linksRow);
+
     m_emailGroup = new QGroupBox(this);
     m_emailGroup->setObjectName(QStringLiteral("gbEmail"));
     auto *form = new QFormLayout;
@@ -86,7 +122,7 @@ TComSetupFrm::TComSetupFrm(const CommSettings &current, bool receiverLogOn,
     btnOK->setDefault(true);
     btnCancel = new QPushButton(this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, &TComSetupFrm::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -95,12 +131,77 @@ TComSetupFrm::TComSetupFrm(const CommSettings &current, bool receiverLogOn,
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_portGroup);
+    layout->addWidget(m_linksGroup);
     layout->addWidget(m_emailGroup);
     layout->addLayout(buttons);
     // A fixed-size dialog; as a child of the main window it opens centred on it.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     retranslateUi();
+    enableLinkButtons();
+}
+
+void TComSetupFrm::setLinks(const QList<pipeline::LinkSettings> &links)
+{
+    m_links = links;
+    showLinks();
+}
+
+void TComSetupFrm::showLinks()
+{
+    const int row = lvLinks->currentRow();
+    lvLinks->clear();
+    for (const pipeline::LinkSettings &link : std::as_const(m_links))
+        lvLinks->addItem(pipeline::linkName(link));
+    if (!m_links.isEmpty())
+        lvLinks->setCurrentRow(std::clamp(row, 0, int(m_links.size()) - 1));
+    enableLinkButtons();
+}
+
+void TComSetupFrm::enableLinkButtons()
+{
+    const int row = lvLinks->currentRow();
+    btnEditLink->setEnabled(row >= 0 && row < m_links.size());
+    btnRemoveLink->setEnabled(row >= 0 && row < m_links.size());
+    btnAddLink->setEnabled(m_links.size() < pipeline::kMaxLinks);
+}
+
+void TComSetupFrm::editLink(int row)
+{
+    if (row >= m_links.size() || (row < 0 && m_links.size() >= pipeline::kMaxLinks))
+        return;
+    TLinkEditFrm editor(row >= 0 ? m_links.at(row) : pipeline::LinkSettings{}, this);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    if (row >= 0) {
+        m_links[row] = editor.link();
+    } else {
+        m_links.append(editor.link());
+        row = int(m_links.size()) - 1;
+    }
+    showLinks();
+    lvLinks->setCurrentRow(row);
+}
+
+void TComSetupFrm::removeLink()
+{
+    const int row = lvLinks->currentRow();
+    if (row < 0 || row >= m_links.size())
+        return;
+    m_links.removeAt(row);
+    showLinks();
+}
+
+void TComSetupFrm::accept()
+{
+    // A station with no way in for its alarms is never what is meant.
+    if (edPort->text().trimmed().isEmpty() && m_links.isEmpty()) {
+        core::messages().error(loc::text("No receiver link is left: enter the TCP port or add "
+                                         "a link."));
+        edPort->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 CommSettings TComSetupFrm::settings() const
@@ -127,6 +228,11 @@ void TComSetupFrm::retranslateUi()
     m_portGroup->setTitle(loc::text("Rovask Port "));
     m_lbPort->setText(loc::text("TCP Port:"));
     cbLogMessages->setText(loc::text("Log Rovask Messages"));
+    m_linksGroup->setTitle(loc::text("Other receiver links"));
+    btnAddLink->setText(loc::text("Add..."));
+    btnEditLink->setText(loc::text("Edit..."));
+    btnRemoveLink->setText(loc::text("Remove"));
+    showLinks();
     m_emailGroup->setTitle(loc::text("Email Settings"));
     m_lbHost->setText(loc::text("Email Server (SMTP):"));
     m_lbUserName->setText(loc::text("Account User Name:"));

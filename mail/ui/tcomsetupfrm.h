@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mail/commsettings.h"
+#include "pipeline/linksettings.h"
 
 #include <QDialog>
 
@@ -10,12 +11,13 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace mail::ui {
 
-// "Communication Setup": the receiver's listening port and the e-mail
-// account. The receiver log switch acts at the moment of the click, whatever
+// "Communication Setup": the receiver's listening port, the other receiver
+// links (serial lines, receivers we connect to) and the e-mail account. The receiver log switch acts at the moment of the click, whatever
 // button closes the dialog; OK hands back the five texts as they stand and
 // Cancel changes nothing. The caller opens it modally and, after OK, takes
 // settings() and listens on the new port.
@@ -34,9 +36,16 @@ public:
     CommSettings settings() const;
     // After OK: whether the port text differs from the one shown at opening.
     bool portChanged() const;
+    // The receiver links besides the port, as shown and as edited.
+    void setLinks(const QList<pipeline::LinkSettings> &links);
+    QList<pipeline::LinkSettings> links() const { return m_links; }
+    // OK: refused, with the reason shown, when no receiver link is left.
+    void accept() override;
 
     QLineEdit *edPort, *edHost, *edUserName, *edPassword, *edSenderAdd;
     QCheckBox *cbLogMessages;
+    QListWidget *lvLinks;
+    QPushButton *btnAddLink, *btnEditLink, *btnRemoveLink;
     QPushButton *btnOK, *btnCancel;
 
 protected:
@@ -44,6 +53,13 @@ protected:
 
 private:
     void retranslateUi();
+    void showLinks();
+    void editLink(int row); // -1: a new link
+    void removeLink();
+    void enableLinkButtons();
+
+    QList<pipeline::LinkSettings> m_links;
+    QGroupBox *m_linksGroup;
 
     CommSettings m_shown;
     LogSwitch m_setReceiverLog;

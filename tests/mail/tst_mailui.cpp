@@ -6,6 +6,7 @@
 #include "mail/ui/tcommsfrm.h"
 #include "mail/ui/tcomsetupfrm.h"
 #include "mail/ui/tfrmemaildata.h"
+#include "mail/ui/tlinkeditfrm.h"
 #include "store/database.h"
 #include "store/tdmod.h"
 #include "support/recordingmessages.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -97,6 +100,7 @@ private slots:
 
     void setupShowsAndHandsBackSettings();
     void setupLogSwitchActsAtOnce();
+    void setupEditsReceiverLinks();
     void fitColumnWidths_data();
     void fitColumnWidths();
     void commsViewerIsSingleAndFollowsNewRows();
@@ -123,7 +127,8 @@ void TestMailUi::setupShowsAndHandsBackSettings()
     QStringList groups;
     for (const QGroupBox *g : dlg.findChildren<QGroupBox *>())
         groups << g->title();
-    QCOMPARE(groups, QStringList({u"Rovask Port "_s, u"Email Settings"_s}));
+    QCOMPARE(groups,
+             QStringList({u"Rovask Port "_s, u"Other receiver links"_s, u"Email Settings"_s}));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     // A fixed-size dialog.
@@ -167,6 +172,79 @@ void TestMailUi::setupLogSwitchActsAtOnce()
     QVERIFY(again.cbLogMessages->isChecked());
     QTest::mouseClick(again.cbLogMessages, Qt::LeftButton);
     QCOMPARE(switched, QList<bool>{false});
+}
+
+// The link editor, answered as the operator would while it is open.
+void answerLinkEditor(const std::function<void(mail::ui::TLinkEditFrm &)> &fill)
+{
+    QTimer::singleShot(0, [fill] {
+        auto *editor = qobject_cast<mail::ui::TLinkEditFrm *>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        fill(*editor);
+    });
+}
+
+void TestMailUi::setupEditsReceiverLinks()
+{
+    pipeline::LinkSettings serial = pipeline::toSettings(pipeline::SerialLine{u"/dev/ttyS0"_s});
+    // A value this program does not show is kept through an edit.
+    serial.values.insert(u"Note"_s, u"rack 2"_s);
+    mail::ui::TComSetupFrm dlg({u"2000"_s, {}, {}, {}, {}}, false, {});
+    dlg.setLinks({serial});
+    dlg.show();
+    QCOMPARE(dlg.lvLinks->count(), 1);
+    QCOMPARE(dlg.lvLinks->item(0)->text(), u"Serial line /dev/ttyS0"_s);
+
+    // Added: a receiver at a network address. A port it cannot use keeps
+    // the editor open, saying why.
+    answerLinkEditor([this](mail::ui::TLinkEditFrm &editor) {
+        editor.cbKind->setCurrentIndex(1);
+        auto *page = static_cast<mail::ui::ClientLinkPage *>(editor.pages()[1]);
+        page->edHost->setText(u"rx.example"_s);
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+        QCOMPARE(m_messages.errors, QStringList{u"'' is not a valid port number"_s});
+        QVERIFY(editor.isVisible());
+        page->edPort->setText(u"1025"_s);
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dlg.btnAddLink, Qt::LeftButton);
+    QCOMPARE(dlg.lvLinks->count(), 2);
+    QCOMPARE(dlg.lvLinks->item(1)->text(), u"Receiver at rx.example:1025"_s);
+
+    // Edited: the serial line's speed.
+    dlg.lvLinks->setCurrentRow(0);
+    answerLinkEditor([](mail::ui::TLinkEditFrm &editor) {
+        QCOMPARE(editor.cbKind->currentIndex(), 0);
+        auto *page = static_cast<mail::ui::SerialLinkPage *>(editor.pages()[0]);
+        QCOMPARE(page->cbDevice->currentText(), u"/dev/ttyS0"_s);
+        page->cbSpeed->setEditText(u"19200"_s);
+        page->cbParity->setCurrentIndex(1);
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dlg.btnEditLink, Qt::LeftButton);
+    const QList<pipeline::LinkSettings> links = dlg.links();
+    QCOMPARE(links.size(), 2);
+    QCOMPARE(links[0].value(u"Speed"_s), u"19200"_s);
+    QCOMPARE(links[0].value(u"Parity"_s), u"Even"_s);
+    QCOMPARE(links[0].value(u"Note"_s), u"rack 2"_s);
+    QCOMPARE(links[1].kind, u"client"_s);
+    QCOMPARE(links[1].value(u"Host"_s), u"rx.example"_s);
+    QCOMPARE(links[1].value(u"Port"_s), u"1025"_s);
+
+    // Removed, both; then no port either: OK is refused, saying why.
+    m_messages.clear();
+    dlg.lvLinks->setCurrentRow(0);
+    QTest::mouseClick(dlg.btnRemoveLink, Qt::LeftButton);
+    QTest::mouseClick(dlg.btnRemoveLink, Qt::LeftButton);
+    QCOMPARE(dlg.links(), QList<pipeline::LinkSettings>());
+    QVERIFY(!dlg.btnEditLink->isEnabled());
+    dlg.edPort->clear();
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    QCOMPARE(m_messages.errors.size(), 1);
+    QVERIFY(dlg.isVisible());
+    dlg.edPort->setText(u"2000"_s);
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
 }
 
 void TestMailUi::fitColumnWidths_data()
