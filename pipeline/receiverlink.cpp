@@ -571,84 +571,62 @@ void ReceiverLink::storeGroup()
     // it is and tries again from a timer, so that no box or dialog opened
     // meanwhile can hold up storing and acknowledging.
     QPointer<ReceiverLink> self(this);
-    store::Database &db = m_dm.database();
     std::vector<QueuedFrame> taken;
     const int limit = m_singleFrames > 0 || m_storeUnprocessed ? 1 : kMaxGroupFrames;
     const bool processNow = !m_storeUnprocessed;
-    QString error;
-    bool busy = false;
-    bool committed = false;
-    try {
-        store::WriteScope scope(db);
-        if (!db.tryWriteLock()) {
-            busy = true;
-        } else {
-            QElapsedTimer group;
-            group.start();
-            while (!m_queue.empty() && int(taken.size()) < limit &&
-                   (taken.empty() || group.elapsed() < kMaxGroupMs)) {
-                QueuedFrame &queued = m_queue.front();
-                const std::optional<EventFrame> event = storableEvent(queued);
-                if (!event)
-                    break;
-                const QDateTime at = core::now();
-                if (!queued.logged) {
-                    logLine(at, QString::fromLatin1(queued.frame));
-                    queued.logged = true;
-                }
-                if (isRepeat(queued)) {
-                    // The receiver's repeat of a frame it has no ACK for yet:
-                    // that frame's one ACK answers both.
-                    m_queue.pop_front();
-                    continue;
-                }
-                if (event->protocol == 1)
-                    markReceiverOnline();
-                // Should this unit not commit, the frame is taken again first,
-                // before anything this could be compared with.
-                if (QIODevice *socket = queued.from.data()) {
-                    auto connection = m_connections.find(socket);
-                    if (connection != m_connections.end()) {
-                        connection->lastFrame = queued.frame;
-                        connection->lastArrivedMs = queued.arrivedMs;
-                        connection->lastAckedMs = -1;
-                    }
-                }
-                store::CommsRow row;
-                row.at = at;
-                row.rxNo = event->rxNo;
-                row.lineNo = event->lineNo;
-                row.protocol = event->protocol;
-                row.data = event->data;
-                taken.push_back(queued);
-                m_queue.pop_front();
-                m_dm.StoreEvent(row, processNow);
-                if (!self)
-                    return;
+    const StoreAttempt attempt = attemptStore(m_dm.database(), [&]() {
+        QElapsedTimer group;
+        group.start();
+        while (!m_queue.empty() && int(taken.size()) < limit &&
+               (taken.empty() || group.elapsed() < kMaxGroupMs)) {
+            QueuedFrame &queued = m_queue.front();
+            const std::optional<EventFrame> event = storableEvent(queued);
+            if (!event)
+                break;
+            const QDateTime at = core::now();
+            if (!queued.logged) {
+                logLine(at, QString::fromLatin1(queued.frame));
+                queued.logged = true;
             }
-            scope.commit();
-            committed = true;
+            if (isRepeat(queued)) {
+                // The receiver's repeat of a frame it has no ACK for yet:
+                // that frame's one ACK answers both.
+                m_queue.pop_front();
+                continue;
+            }
+            if (event->protocol == 1)
+                markReceiverOnline();
+            // Should this unit not commit, the frame is taken again first,
+            // before anything this could be compared with.
+            if (QIODevice *socket = queued.from.data()) {
+                auto connection = m_connections.find(socket);
+                if (connection != m_connections.end()) {
+                    connection->lastFrame = queued.frame;
+                    connection->lastArrivedMs = queued.arrivedMs;
+                    connection->lastAckedMs = -1;
+                }
+            }
+            store::CommsRow row;
+            row.at = at;
+            row.rxNo = event->rxNo;
+            row.lineNo = event->lineNo;
+            row.protocol = event->protocol;
+            row.data = event->data;
+            taken.push_back(queued);
+            m_queue.pop_front();
+            m_dm.StoreEvent(row, processNow);
+            if (!self)
+                return false;
         }
-    } catch (const store::EEngineError &e) {
-        busy = e.isBusy();
-        error = e.message();
-    } catch (const core::EAbort &) {
-        // Abandoned quietly by a hook: tried again, with no message.
-    } catch (const core::Error &e) {
-        error = e.message();
-    } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    if (!self)
+        return true;
+    });
+    if (!self || attempt.outcome == StoreAttempt::Gone)
         return;
-    if (committed) {
+    if (attempt.outcome == StoreAttempt::Committed) {
         m_singleFrames = std::max(0, m_singleFrames - int(taken.size()));
         if (!taken.empty())
             m_storeUnprocessed = false;
-        m_busySinceMs = -1;
-        m_busyReported = false;
-        m_failureRetryMs = 0;
-        m_failureReported = false;
+        m_retry.committed();
         // A repeat the receiver sent before this ACK must be known as one:
         // read what it sent so far before the ACK goes out.
         QSet<QIODevice *> read;
@@ -675,13 +653,10 @@ void ReceiverLink::storeGroup()
     // Nothing of this unit is stored: every frame goes back where it was.
     for (auto it = taken.rbegin(); it != taken.rend(); ++it)
         m_queue.push_front(*it);
-    if (busy) {
+    if (attempt.outcome == StoreAttempt::Busy) {
         // Held by another program: tried again soon, and the operator is told
         // when it lasts.
-        const qint64 now = monotonicMs();
-        if (m_busySinceMs < 0)
-            m_busySinceMs = now;
-        if (now - m_busySinceMs >= kBusyReportMs && !std::exchange(m_busyReported, true))
+        if (m_retry.busy(monotonicMs()))
             reportError(loc::text("Received alarms are waiting: the store is held by another "
                                   "program. They are stored and acknowledged as soon as it is "
                                   "free."));
@@ -701,13 +676,13 @@ void ReceiverLink::storeGroup()
     }
     // The row itself cannot be stored (a full disk, a failing store): it
     // waits with everything behind it, and is tried again.
-    m_failureRetryMs = m_failureRetryMs <= 0 ? kFailureRetryMs
-                                             : std::min(m_failureRetryMs * 2, kMaxFailureRetryMs);
-    if (!error.isEmpty() && !std::exchange(m_failureReported, true))
+    bool report = false;
+    const int pause = m_retry.failed(&report);
+    if (!attempt.error.isEmpty() && report)
         reportError(loc::text("A received alarm cannot be stored: %1. It is not acknowledged, "
                               "and it is tried again until it is stored.")
-                        .arg(error));
-    m_storeRetry->start(m_failureRetryMs);
+                        .arg(attempt.error));
+    m_storeRetry->start(pause);
 }
 
 bool ReceiverLink::isRepeat(const QueuedFrame &queued) const

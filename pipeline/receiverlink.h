@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "pipeline/linksettings.h"
+#include "pipeline/storeattempt.h"
 
 #include <deque>
 #include <optional>
@@ -58,12 +59,12 @@ public:
     // A store held by another program is tried again this often. The frames
     // wait meanwhile, in the order they came, and nothing behind them on any
     // connection is stored or acknowledged first.
-    static constexpr int kLockRetryMs = 50;
+    static constexpr int kLockRetryMs = StoreRetry::kLockRetryMs;
     // The operator is told once the store has been held this long.
-    static constexpr int kBusyReportMs = 5000;
+    static constexpr int kBusyReportMs = StoreRetry::kBusyReportMs;
     // Any other failure to store is tried again after a growing pause.
-    static constexpr int kFailureRetryMs = 100;
-    static constexpr int kMaxFailureRetryMs = 2000;
+    static constexpr int kFailureRetryMs = StoreRetry::kFailureRetryMs;
+    static constexpr int kMaxFailureRetryMs = StoreRetry::kMaxFailureRetryMs;
     // ACK bytes a connection may leave unread before it is closed.
     static constexpr int kMaxUnsentBytes = 64 * 1024;
     // A serial line or a receiver's address that cannot be opened is tried
@@ -216,10 +217,7 @@ private:
     QTimer *m_storeRetry = nullptr;  // the front frame again, after the store refused it
     int m_singleFrames = 0; // frames of a failed group, now stored one per unit of work
     bool m_storeUnprocessed = false; // the front frame failed with its processing: store it alone
-    qint64 m_busySinceMs = -1;       // the store has refused every attempt since
-    bool m_busyReported = false;
-    int m_failureRetryMs = 0;        // pause before the front frame is tried again
-    bool m_failureReported = false;
+    StoreRetry m_retry; // when the store refuses the front frame
     QSet<QIODevice *> m_unflushed; // ACKs written, not yet sent
     Source m_source = Source::Port;
     QString m_port;
