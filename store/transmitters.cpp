@@ -43,8 +43,8 @@ QString transmitterError(const Transmitter &raw)
         return loc::text("The line prefix must be 1 to 6 hex digits (0-9, A-F).");
     if (!isHexText(t.txAccount, 3, 16))
         return loc::text("The transmitter account must be 3 to 16 hex digits (0-9, A-F).");
-    if (t.accountNo.isEmpty() || t.accountNo.size() > 4)
-        return loc::text("The account must be 1 to 4 characters.");
+    if (t.accountNo.size() != 4)
+        return loc::text("The account must have four characters.");
     if (!t.aesKey.isEmpty()
         && !(isHexText(t.aesKey, 32, 32) || isHexText(t.aesKey, 48, 48) || isHexText(t.aesKey, 64, 64)))
         return loc::text("The AES key must be 32, 48 or 64 hex digits (128, 192 or 256 bits).");

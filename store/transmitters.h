@@ -14,7 +14,7 @@ struct Transmitter
     int id = 0;
     QString linePrefix; // 1 to 6 hex digits, upper case
     QString txAccount;  // 3 to 16 hex digits, upper case
-    QString accountNo;  // ours, at most 4 characters
+    QString accountNo;  // ours, four characters
     QString aesKey;     // 32, 48 or 64 hex digits, or empty for none
     bool encRequired = false;
     int superviseMins = 0; // 0: not supervised

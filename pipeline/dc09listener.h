@@ -1,0 +1,159 @@
+#pragma once
+
+#include "pipeline/dc09.h"
+#include "pipeline/linksettings.h"
+#include "pipeline/storeattempt.h"
+#include "store/eventstore.h"
+#include "store/transmitters.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <deque>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+class QUdpSocket;
+
+namespace store {
+class TDMod;
+}
+
+namespace pipeline {
+
+// The kind of a DC-09 receiver in the list of receiver links.
+inline constexpr const char *kDc09Kind = "dc09";
+
+// Where a DC-09 receiver listens. A port left out leaves that transport
+// off (0: any free port, for tests). Panels reach it over the network, so
+// it listens on every interface unless an address is given.
+struct Dc09Options
+{
+    std::optional<quint16> tcpPort;
+    std::optional<quint16> udpPort;
+    QString listenAddress; // empty or "any": every interface
+};
+struct Dc09OptionsResult
+{
+    std::optional<Dc09Options> options;
+    QString error; // translated, naming the value
+};
+Dc09OptionsResult dc09Options(const LinkSettings &link);
+LinkSettings toSettings(const Dc09Options &options);
+
+// A DC-09 receiver: messages from IP alarm transmitters over TCP and UDP,
+// answered ACK only once their Comms row (and its processing) committed,
+// NAK when damaged or out of the time window, DUH when it cannot be taken.
+// A message that cannot be stored gets no answer, so that the panel repeats
+// it; a repeat of a stored message is acknowledged again, never stored twice.
+// Every message waits its turn in one queue, in the order it came.
+class Dc09Listener : public QObject
+{
+    Q_OBJECT
+public:
+    // Messages waiting beyond this are dropped unanswered (the panel repeats).
+    static constexpr int kMaxQueued = 4096;
+    static constexpr int kMaxConnections = 256;
+    // Stored and processed in one unit of work: at most this many, or as
+    // many as this many milliseconds take.
+    static constexpr int kMaxGroup = 64;
+    static constexpr int kMaxGroupMs = 20;
+    static constexpr int kSliceMs = 50;
+    // How long a stored message is remembered, to know the panel's repeat.
+    static constexpr int kRepeatWindowMs = 5 * 60 * 1000;
+
+    explicit Dc09Listener(store::TDMod &dm, QObject *parent = nullptr);
+    ~Dc09Listener() override;
+
+    // Opens the ports; false (and the reason in *error) when one cannot be
+    // opened. What opened stays open.
+    bool open(const Dc09Options &options, QString *error = nullptr);
+    void close();
+    quint16 tcpPort() const;
+    quint16 udpPort() const;
+
+    // Reads the Transmitters table again (after an edit).
+    void reloadTransmitters();
+    // Transmitters heard from within their supervision interval (or ever,
+    // when unsupervised).
+    int transmittersOnline() const;
+    qsizetype queued() const { return m_queue.size(); }
+
+    // A whole message (without LF and CR) as if it came over UDP from
+    // nowhere: for fuzzers and tests. Its answer goes nowhere.
+    void handleMessage(const QByteArray &message);
+
+signals:
+    // Something the operator should know, said once (an unknown transmitter,
+    // a store held by another program).
+    void notice(const QString &text);
+    void onlineCountChanged(int count);
+    void answered(const QByteArray &answer);
+
+private:
+    // What a message comes to once read.
+    struct Verdict
+    {
+        enum Kind { Answer, Store, LinkTest } kind = Answer;
+        QByteArray answer;   // for Answer; the ACK for Store and LinkTest
+        QString txKey;       // the transmitter, when known
+        store::CommsRow row; // for Store
+        QByteArray content;  // what a repeat must match
+    };
+    struct Incoming
+    {
+        QByteArray message;
+        QPointer<QTcpSocket> socket; // TCP; null for UDP
+        QHostAddress peer;           // UDP sender
+        quint16 peerPort = 0;
+        bool udp = false;
+        qint64 arrivedMs = 0;
+        std::optional<Verdict> verdict; // once read
+    };
+    struct TxState
+    {
+        qint64 lastHeardMs = -1;
+        bool failed = false; // supervision raised its communication failure
+        QHash<QByteArray, qint64> recent; // stored messages, when stored
+    };
+    struct Known
+    {
+        store::Transmitter tx;
+        QByteArray key;
+    };
+
+    void accept();
+    void readTcp(QTcpSocket *socket);
+    void readUdp();
+    void enqueue(Incoming in);
+    void processQueue();
+    Verdict judge(const Incoming &in);
+    void storeGroup();
+    void send(const Incoming &to, const QByteArray &answer);
+    void heard(const QString &txKey);
+    void tellOnce(const QString &key, const QString &text);
+    bool mustGiveWay() const;
+
+    store::TDMod &m_dm;
+    QTcpServer *m_tcp = nullptr;
+    QUdpSocket *m_udp = nullptr;
+    QTimer *m_retryTimer = nullptr;
+    QTimer *m_resumeTimer = nullptr;
+    QHash<QTcpSocket *, dc09::StreamCutter> m_cutters;
+    std::deque<Incoming> m_queue;
+    QHash<QString, Known> m_transmitters; // by line prefix "#" account
+    QHash<QString, TxState> m_states;
+    QSet<QString> m_told;
+    StoreRetry m_retry;
+    int m_singleMessages = 0;
+    bool m_storeUnprocessed = false;
+    bool m_handling = false;
+};
+
+} // namespace pipeline

@@ -1,0 +1,443 @@
+// The DC-09 receiver over real sockets on loopback, on a real store with
+// the event processor: each message's answer and the rows it leaves.
+#include "pipeline/dc09.h"
+#include "pipeline/dc09listener.h"
+#include "pipeline/eventcatalogue.h"
+#include "pipeline/eventprocessor.h"
+#include "store/database.h"
+#include "store/tdmod.h"
+#include "store/transmitters.h"
+#include "support/recordingmessages.h"
+#include "support/tempstore.h"
+
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace pipeline;
+
+namespace {
+
+const QByteArray kKey128 = "000102030405060708090A0B0C0D0E0F";
+const QByteArray kKey192 = kKey128 + "1011121314151617";
+const QByteArray kKey256 = kKey128 + "101112131415161718191A1B1C1D1E1F";
+// Answers are waited for this long: a loaded machine is slow, never this slow.
+constexpr int kAnswerMs = 10000;
+
+// Account 1234 with the catalogue's rules, a processor, four transmitters
+// (one plain, three that require encryption with each key size) and the
+// receiver listening on loopback.
+struct Station
+{
+    Station()
+    {
+        store->setDefaultActionsSource(CatalogueDefaultActions);
+        store::Table &acc = *store->tbAccounts;
+        acc.insert();
+        acc.field(u"AccountNo"_s).setValue(u"1234"_s);
+        acc.field(u"Name"_s).setValue(u"Bakery"_s);
+        acc.field(u"PanelType"_s).setValue(3);
+        acc.post();
+        store::TransmitterStore transmitters(store->database());
+        const QList<store::Transmitter> rows{
+            {0, u"0"_s, u"1234"_s, u"1234"_s, {}, false, 0},
+            {0, u"1"_s, u"ABCD01"_s, u"1234"_s, QString::fromLatin1(kKey128), true, 0},
+            {0, u"2"_s, u"ABCD02"_s, u"1234"_s, QString::fromLatin1(kKey192), true, 0},
+            {0, u"3"_s, u"ABCD03"_s, u"1234"_s, QString::fromLatin1(kKey256), true, 0}};
+        for (store::Transmitter t : rows)
+            transmitters.insert(t);
+        processor = std::make_unique<EventProcessor>(store.dm());
+        processor->ProcessBacklog();
+        listener = std::make_unique<Dc09Listener>(store.dm());
+        QString error;
+        if (!listener->open({quint16(0), quint16(0), u"127.0.0.1"_s}, &error))
+            qFatal("the DC-09 receiver does not listen: %s", qPrintable(error));
+        QObject::connect(listener.get(), &Dc09Listener::notice,
+                         [this](const QString &text) { notices << text; });
+    }
+    int rows() { return scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(); }
+    QVariant scalar(const QString &sql)
+    {
+        QSqlQuery q = store->database().exec(sql);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    TempStore store;
+    RecordingMessages messages;
+    std::unique_ptr<EventProcessor> processor;
+    std::unique_ptr<Dc09Listener> listener;
+    QStringList notices;
+};
+
+QByteArray keyOf(const QByteArray &linePrefix)
+{
+    if (linePrefix == "1")
+        return dc09::keyFromHex(kKey128);
+    if (linePrefix == "2")
+        return dc09::keyFromHex(kKey192);
+    if (linePrefix == "3")
+        return dc09::keyFromHex(kKey256);
+    return {};
+}
+
+// A panel's message; encrypted when key is given (with a timestamp then).
+QByteArray message(const QByteArray &token, const QByteArray &sequence, const QByteArray &linePrefix,
+                   const QByteArray &account, const QByteArray &data, const QByteArray &key = {},
+                   std::optional<int> timestampOffset = std::nullopt)
+{
+    dc09::Outgoing out;
+    out.token = token;
+    out.sequence = sequence;
+    out.receiver = "1";
+    out.linePrefix = linePrefix;
+    out.account = account;
+    out.data = data;
+    if (timestampOffset || !key.isEmpty())
+        out.timestamp = QDateTime::currentDateTimeUtc().addSecs(timestampOffset.value_or(0));
+    return dc09::frame(dc09::body(out, key));
+}
+
+// The answer read as a panel reads it.
+dc09::Message readAnswer(const QByteArray &framed)
+{
+    const dc09::Parsed parsed = dc09::parse(
+        framed.mid(1).chopped(1), QDateTime::currentDateTimeUtc(),
+        [](const QByteArray &linePrefix, const QByteArray &) { return keyOf(linePrefix); },
+        dc09::Side::Transmitter);
+    return parsed.fault == dc09::Fault::None ? parsed.message : dc09::Message{};
+}
+
+// A panel on TCP: sends, and collects whole answers.
+class TcpPanel
+{
+public:
+    explicit TcpPanel(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(kAnswerMs))
+            qFatal("no connection");
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket,
+                         [this] { answers += cutter.feed(socket.readAll()); });
+    }
+    void send(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    QTcpSocket socket;
+    dc09::StreamCutter cutter;
+    QList<QByteArray> answers; // without LF and CR
+};
+
+class UdpPanel
+{
+public:
+    UdpPanel()
+    {
+        socket.bind(QHostAddress::LocalHost, 0);
+        QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [this] {
+            while (socket.hasPendingDatagrams())
+                answers << socket.receiveDatagram().data().mid(1).chopped(1);
+        });
+    }
+    void send(quint16 port, const QByteArray &bytes)
+    {
+        socket.writeDatagram(bytes, QHostAddress::LocalHost, port);
+    }
+    QUdpSocket socket;
+    QList<QByteArray> answers;
+};
+
+QByteArray tokenOf(const QByteArray &unframed)
+{
+    return readAnswer("\n" + unframed + "\r").token;
+}
+
+} // namespace
+
+class TestDc09Listener : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { core::setMessages(&m_messages); }
+    void cleanup()
+    {
+        core::setMessages(nullptr);
+        m_messages.clear();
+    }
+
+    void answersAndRows_data();
+    void answersAndRows();
+    void severalMessagesOnOneConnection();
+    void repeatIsAcknowledgedAndStoredOnce_data();
+    void repeatIsAcknowledgedAndStoredOnce();
+    void unknownTransmitterIsToldOnce();
+    void heldStoreIsNotAnsweredUntilStored();
+    void optionsFromTheLinkList_data();
+    void optionsFromTheLinkList();
+
+private:
+    RecordingMessages m_messages;
+};
+
+void TestDc09Listener::answersAndRows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("udp");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("encryptedAnswer");
+    QTest::addColumn<QString>("data"); // the Comms row left, "" for none
+    QTest::addColumn<int>("protocol");
+
+    const QByteArray adm = "#1234|1130 01 015";
+    const auto row = [](const char *name, const QByteArray &bytes, bool udp, const char *answer,
+                        bool encrypted, const QString &data, int protocol = 1) {
+        QTest::newRow(name) << bytes << udp << QByteArray(answer) << encrypted << data << protocol;
+    };
+    row("adm-cid", message("ADM-CID", "0001", "0", "1234", adm), false, "ACK", false,
+        u"181234E13001015"_s);
+    row("adm-cid over udp", message("ADM-CID", "0002", "0", "1234", adm), true, "ACK", false,
+        u"181234E13001015"_s);
+    row("adm-cid restore", message("ADM-CID", "0003", "0", "1234", "#1234|3130 01 015"), false,
+        "ACK", false, u"181234R13001015"_s);
+    row("adm-cid, line prefix written 00", message("ADM-CID", "0004", "00", "1234", adm), false,
+        "ACK", false, u"181234E13001015"_s);
+    row("sia-dcs", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/BA015"), false, "ACK",
+        false, u"[#1234|Nri1/BA015]"_s, 2);
+    row("null", message("NULL", "0006", "0", "1234", {}), false, "ACK", false, {});
+    row("null over udp", message("NULL", "0007", "0", "1234", {}), true, "ACK", false, {});
+    row("aes-128", message("ADM-CID", "0008", "1", "ABCD01", "#ABCD01|1130 01 015", keyOf("1")),
+        false, "ACK", true, u"181234E13001015"_s);
+    row("aes-192", message("ADM-CID", "0009", "2", "ABCD02", "#ABCD02|1401 02 007", keyOf("2")),
+        false, "ACK", true, u"181234E40102007"_s);
+    row("aes-256 over udp",
+        message("ADM-CID", "0010", "3", "ABCD03", "#ABCD03|1602 00 000", keyOf("3")), true, "ACK",
+        true, u"181234E60200000"_s);
+    row("encrypted null", message("NULL", "0011", "1", "ABCD01", {}, keyOf("1")), false, "ACK",
+        true, {});
+    QByteArray badCrc = message("ADM-CID", "0012", "0", "1234", adm);
+    badCrc[1] = badCrc[1] == '0' ? '1' : '0';
+    row("bad crc", badCrc, false, "NAK", false, {});
+    QByteArray badLength = message("ADM-CID", "0013", "0", "1234", adm);
+    badLength[7] = badLength[7] == '0' ? '1' : '0';
+    row("bad length", badLength, true, "NAK", false, {});
+    row("stale timestamp", message("ADM-CID", "0014", "0", "1234", adm, {}, -90), false, "NAK",
+        false, {});
+    row("future timestamp", message("ADM-CID", "0015", "0", "1234", adm, {}, 90), false, "NAK",
+        false, {});
+    row("stale encrypted", message("ADM-CID", "0016", "1", "ABCD01", adm, keyOf("1"), -90), false,
+        "NAK", false, {});
+    row("unknown account", message("ADM-CID", "0017", "0", "9999", "#9999|1130 01 015"), false,
+        "DUH", false, {});
+    row("unknown token", message("XYZ-ABC", "0018", "0", "1234", adm), false, "DUH", false, {});
+    row("plain from one that requires encryption",
+        message("ADM-CID", "0019", "1", "ABCD01", "#ABCD01|1130 01 015"), false, "DUH", false, {});
+    row("wrong key", message("ADM-CID", "0020", "1", "ABCD01", adm, keyOf("3")), false, "DUH",
+        false, {});
+    row("not a message", QByteArray("\nhello\r"), true, "NAK", false, {});
+}
+
+void TestDc09Listener::answersAndRows()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, udp);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, encryptedAnswer);
+    QFETCH(QString, data);
+    QFETCH(int, protocol);
+    Station s;
+    QList<QByteArray> answers;
+    std::unique_ptr<TcpPanel> tcp;
+    UdpPanel udpPanel;
+    if (udp) {
+        udpPanel.send(s.listener->udpPort(), bytes);
+        QTRY_COMPARE_WITH_TIMEOUT(udpPanel.answers.size(), 1, kAnswerMs);
+        answers = udpPanel.answers;
+    } else {
+        tcp = std::make_unique<TcpPanel>(s.listener->tcpPort());
+        tcp->send(bytes);
+        QTRY_COMPARE_WITH_TIMEOUT(tcp->answers.size(), 1, kAnswerMs);
+        answers = tcp->answers;
+    }
+    const dc09::Message got = readAnswer("\n" + answers.first() + "\r");
+    QCOMPARE(got.token, answer);
+    QCOMPARE(got.encrypted, encryptedAnswer);
+    if (answer != "NAK") {
+        // The answer names the message it answers.
+        const dc09::Parsed sent = dc09::parse(bytes.mid(1).chopped(1), QDateTime::currentDateTimeUtc(),
+                                              [](const QByteArray &l, const QByteArray &) { return keyOf(l); });
+        QCOMPARE(got.sequence, sent.message.sequence);
+        QCOMPARE(got.account, sent.message.account);
+        QCOMPARE(got.receiver, QByteArray("1"));
+    }
+    QCOMPARE(s.rows(), data.isEmpty() ? 0 : 1);
+    if (!data.isEmpty()) {
+        QCOMPARE(s.scalar(u"SELECT Data FROM Comms"_s).toString(), data);
+        QCOMPARE(s.scalar(u"SELECT Protocol FROM Comms"_s).toInt(), protocol);
+        // Processed in the unit of work that stored it, before the ACK.
+        QCOMPARE(s.scalar(u"SELECT Processed FROM Comms"_s).toInt(), 1);
+    }
+    if (data.startsWith(u"181234E130"_s))
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending WHERE AccNo = '1234'"_s).toInt(), 1);
+}
+
+void TestDc09Listener::severalMessagesOnOneConnection()
+{
+    Station s;
+    TcpPanel panel(s.listener->tcpPort());
+    QByteArray burst;
+    for (int i = 1; i <= 5; ++i)
+        burst += message("ADM-CID", QByteArray::number(i).rightJustified(4, '0'), "0", "1234",
+                         "#1234|1130 01 00" + QByteArray::number(i));
+    burst += message("NULL", "0006", "0", "1234", {});
+    // Sent in pieces that cut messages anywhere.
+    for (qsizetype at = 0; at < burst.size(); at += 7) {
+        panel.send(burst.mid(at, 7));
+        QTest::qWait(1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 6, kAnswerMs);
+    for (int i = 0; i < 6; ++i) {
+        const dc09::Message got = readAnswer("\n" + panel.answers[i] + "\r");
+        QCOMPARE(got.token, QByteArray("ACK"));
+        QCOMPARE(got.sequence, QByteArray::number(i + 1).rightJustified(4, '0'));
+    }
+    QCOMPARE(s.rows(), 5);
+    QCOMPARE(s.scalar(u"SELECT group_concat(Data, ' ') FROM (SELECT Data FROM Comms ORDER BY ID)"_s)
+                 .toString(),
+             u"181234E13001001 181234E13001002 181234E13001003 181234E13001004 181234E13001005"_s);
+}
+
+void TestDc09Listener::repeatIsAcknowledgedAndStoredOnce_data()
+{
+    QTest::addColumn<bool>("udp");
+    QTest::addColumn<bool>("encrypted");
+    QTest::newRow("tcp") << false << false;
+    QTest::newRow("udp, encrypted (a fresh pad and timestamp)") << true << true;
+}
+
+// A panel that missed its ACK sends the message again (same sequence and
+// data): answered again, stored once. A new sequence is a new event.
+void TestDc09Listener::repeatIsAcknowledgedAndStoredOnce()
+{
+    QFETCH(bool, udp);
+    QFETCH(bool, encrypted);
+    Station s;
+    const QByteArray prefix = encrypted ? "1" : "0";
+    const QByteArray account = encrypted ? "ABCD01" : "1234";
+    const auto send = [&](const QByteArray &sequence) {
+        return message("ADM-CID", sequence, prefix, account, "#1234|1130 01 015", keyOf(prefix));
+    };
+    UdpPanel udpPanel;
+    std::unique_ptr<TcpPanel> tcp;
+    if (!udp)
+        tcp = std::make_unique<TcpPanel>(s.listener->tcpPort());
+    QList<QByteArray> *answers = udp ? &udpPanel.answers : &tcp->answers;
+    const QList<QByteArray> sequences{"0042", "0042", "0042", "0043"};
+    for (qsizetype i = 0; i < sequences.size(); ++i) {
+        if (udp)
+            udpPanel.send(s.listener->udpPort(), send(sequences[i]));
+        else
+            tcp->send(send(sequences[i]));
+        QTRY_COMPARE_WITH_TIMEOUT(answers->size(), int(i + 1), kAnswerMs);
+        QCOMPARE(tokenOf(answers->at(i)), QByteArray("ACK"));
+    }
+    QCOMPARE(s.rows(), 2);
+    QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 2);
+}
+
+void TestDc09Listener::unknownTransmitterIsToldOnce()
+{
+    Station s;
+    TcpPanel panel(s.listener->tcpPort());
+    for (const char *sequence : {"0001", "0002", "0003"})
+        panel.send(message("ADM-CID", sequence, "0", "777777", "#777777|1130 01 015"));
+    panel.send(message("ADM-CID", "0001", "0", "888888", "#888888|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 4, kAnswerMs);
+    for (const QByteArray &answer : std::as_const(panel.answers))
+        QCOMPARE(tokenOf(answer), QByteArray("DUH"));
+    QCOMPARE(s.notices.size(), 2);
+    QVERIFY2(s.notices[0].contains(u"777777"_s), qPrintable(s.notices[0]));
+    QVERIFY2(s.notices[1].contains(u"888888"_s), qPrintable(s.notices[1]));
+    QCOMPARE(s.rows(), 0);
+
+    // Registered now: taken from the next message on.
+    store::Transmitter t{0, u"0"_s, u"777777"_s, u"1234"_s, {}, false, 0};
+    store::TransmitterStore(s.store->database()).insert(t);
+    emit s.store->transmittersChanged();
+    panel.send(message("ADM-CID", "0004", "0", "777777", "#777777|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 5, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers.last()), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
+}
+
+// Another program holds the store: no answer meanwhile (the panel repeats),
+// and once it lets go the message is stored once and acknowledged, its
+// repeats with it.
+void TestDc09Listener::heldStoreIsNotAnsweredUntilStored()
+{
+    Station s;
+    TcpPanel panel(s.listener->tcpPort());
+    const QByteArray alarm = message("ADM-CID", "0007", "0", "1234", "#1234|1130 01 015");
+    {
+        ForeignWriteLock lock(s.store->storePath());
+        QVERIFY(lock.isHeld());
+        panel.send(alarm);
+        QTest::qWait(500);
+        panel.send(alarm); // the panel's repeat
+        QTest::qWait(500);
+        QCOMPARE(panel.answers.size(), 0);
+        QVERIFY(s.listener->queued() >= 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 2, kAnswerMs);
+    for (const QByteArray &answer : std::as_const(panel.answers))
+        QCOMPARE(tokenOf(answer), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
+}
+
+void TestDc09Listener::optionsFromTheLinkList_data()
+{
+    QTest::addColumn<QString>("tcp");
+    QTest::addColumn<QString>("udp");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("both") << u"9000"_s << u"9001"_s << u""_s << true;
+    QTest::newRow("tcp only, every interface") << u"9000"_s << u""_s << u"any"_s << true;
+    QTest::newRow("udp only, one address") << u""_s << u"9001"_s << u"192.0.2.7"_s << true;
+    QTest::newRow("neither") << u""_s << u""_s << u""_s << false;
+    QTest::newRow("port 0") << u"0"_s << u""_s << u""_s << false;
+    QTest::newRow("port too high") << u"70000"_s << u""_s << u""_s << false;
+    QTest::newRow("not a number") << u""_s << u"x1"_s << u""_s << false;
+    QTest::newRow("not an address") << u"9000"_s << u""_s << u"no.such.host"_s << false;
+}
+
+void TestDc09Listener::optionsFromTheLinkList()
+{
+    QFETCH(QString, tcp);
+    QFETCH(QString, udp);
+    QFETCH(QString, address);
+    QFETCH(bool, valid);
+    LinkSettings link{QString::fromLatin1(kDc09Kind), {}};
+    if (!tcp.isEmpty())
+        link.values.insert(u"TCP Port"_s, tcp);
+    if (!udp.isEmpty())
+        link.values.insert(u"UDP Port"_s, udp);
+    if (!address.isEmpty())
+        link.values.insert(u"Listen Address"_s, address);
+    const Dc09OptionsResult result = dc09Options(link);
+    QCOMPARE(result.options.has_value(), valid);
+    QCOMPARE(result.error.isEmpty(), valid);
+    if (valid) {
+        QCOMPARE(result.options->tcpPort.value_or(0), quint16(tcp.toUInt()));
+        QCOMPARE(result.options->udpPort.value_or(0), quint16(udp.toUInt()));
+        QCOMPARE(result.options->tcpPort.has_value(), !tcp.isEmpty());
+        // Written back as read.
+        QCOMPARE(dc09Options(toSettings(*result.options)).options->tcpPort, result.options->tcpPort);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDc09Listener)
+#include "tst_dc09listener.moc"
