@@ -156,6 +156,14 @@ QString linkName(const LinkSettings &link)
             host = u'[' + host + u']'; // an IPv6 address
         return loc::text("Receiver at %1").arg(host + u':' + link.value(u"Port"_s));
     }
+    if (link.kind == QLatin1String("dc09")) {
+        QStringList ports;
+        if (!link.value(u"TCP Port"_s).isEmpty())
+            ports << u"TCP "_s + link.value(u"TCP Port"_s);
+        if (!link.value(u"UDP Port"_s).isEmpty())
+            ports << u"UDP "_s + link.value(u"UDP Port"_s);
+        return loc::text("DC-09 receiver on %1").arg(ports.join(u", "_s));
+    }
     return loc::text("Receiver link (%1)").arg(link.kind);
 }
 

@@ -10,6 +10,7 @@
 #include "localization/texts.h"
 #include "mail/commsettings.h"
 #include "mail/maildelivery.h"
+#include "pipeline/dc09listener.h"
 #include "pipeline/eventcatalogue.h"
 #include "pipeline/eventprocessor.h"
 #include "station/receiverstart.h"
@@ -64,6 +65,13 @@ private:
 public:
     std::unique_ptr<pipeline::ReceiverLink> link;
 };
+
+struct Station::Dc09Entry
+{
+    pipeline::LinkSettings settings;
+    std::unique_ptr<pipeline::Dc09Listener> listener;
+};
+
 
 Station::Station(const StationOptions &options, QObject *parent)
     : QObject(parent), m_options(options),
@@ -160,6 +168,8 @@ void Station::stop()
     // The receiver program is left running.
     for (const auto &entry : m_links)
         core::guarded([&entry]() { entry->link->close(); });
+    for (const auto &entry : m_dc09)
+        core::guarded([&entry]() { entry->listener->close(); });
     step(Step::PortClosed);
     // A start-up that never read the settings must not overwrite them with defaults.
     if (m_settingsRead)
@@ -232,12 +242,14 @@ bool Station::applyLinks(const QString &port, const QList<pipeline::LinkSettings
             else
                 core::messages().error(pipeline::linkName(settings) + u": "_s + address.error);
         } else {
-            // A kind this program does not know: kept in the settings, not used.
+            // A DC-09 receiver (below), or a kind this program does not know:
+            // kept in the settings; no receiver link of ours runs for it.
             link.disarm();
             entry->used = false;
         }
         m_links.push_back(std::move(entry));
     }
+    applyDc09Links(links);
     for (auto &entry : old) {
         if (entry)
             entry->link->close();
@@ -247,6 +259,53 @@ bool Station::applyLinks(const QString &port, const QList<pipeline::LinkSettings
     showReceiverState();
     RefreshStatusAndCounts();
     return portOpened;
+}
+
+void Station::applyDc09Links(const QList<pipeline::LinkSettings> &links)
+{
+    std::vector<std::unique_ptr<Dc09Entry>> old = std::move(m_dc09);
+    m_dc09.clear();
+    for (const pipeline::LinkSettings &settings : links) {
+        if (settings.kind != QLatin1String(pipeline::kDc09Kind))
+            continue;
+        auto same = std::find_if(old.begin(), old.end(), [&settings](const auto &entry) {
+            return entry && entry->settings == settings;
+        });
+        if (same != old.end()) {
+            m_dc09.push_back(std::move(*same));
+            continue;
+        }
+        auto entry = std::make_unique<Dc09Entry>();
+        entry->settings = settings;
+        entry->listener = std::make_unique<pipeline::Dc09Listener>(*m_dm);
+        // Told from the top of the event loop, never from inside the
+        // receiver's own handling of a message.
+        connect(entry->listener.get(), &pipeline::Dc09Listener::notice, this,
+                [](const QString &text) { core::messages().warning(text); }, Qt::QueuedConnection);
+        connect(entry->listener.get(), &pipeline::Dc09Listener::onlineCountChanged, this,
+                [this]() { RefreshStatusAndCounts(); });
+        const pipeline::Dc09OptionsResult options = pipeline::dc09Options(settings);
+        QString error = options.error;
+        if (options.options)
+            entry->listener->open(*options.options, &error);
+        if (!error.isEmpty())
+            core::messages().error(pipeline::linkName(settings) + u": "_s + error);
+        m_dc09.push_back(std::move(entry));
+    }
+    old.clear();
+}
+
+pipeline::Dc09Listener &Station::dc09Listener(int index) const
+{
+    return *m_dc09.at(static_cast<size_t>(index))->listener;
+}
+
+int Station::transmittersOnline() const
+{
+    int online = 0;
+    for (const auto &entry : m_dc09)
+        online += entry->listener->transmittersOnline();
+    return online;
 }
 
 void Station::nameLinks()

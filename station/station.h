@@ -18,6 +18,7 @@ namespace store {
 class TDMod;
 }
 namespace pipeline {
+class Dc09Listener;
 class EventProcessor;
 }
 namespace mail {
@@ -104,6 +105,12 @@ public:
     bool applyLinks(const QString &port, const QList<pipeline::LinkSettings> &links);
     // The receiver log of every link, on or off.
     void setLogReceiverMessages(bool on);
+    // The DC-09 receivers of the "dc09" links, in their order.
+    int dc09ListenerCount() const { return int(m_dc09.size()); }
+    pipeline::Dc09Listener &dc09Listener(int index) const;
+    // IP transmitters heard from within their supervision interval, over
+    // every DC-09 receiver.
+    int transmittersOnline() const;
     pipeline::EventProcessor &processor() const { return *m_processor; }
     mail::MailDelivery &mailDelivery() const { return *m_mail; }
     QTimer *MinuteTimer = nullptr;
@@ -181,8 +188,12 @@ private:
     bool anyLinkConnected() const;
     void showLinkActivity();
     void nameLinks();
+    // The DC-09 receivers as the links now list them; one kept as it runs
+    // while its settings are the same.
+    void applyDc09Links(const QList<pipeline::LinkSettings> &links);
 
     class LinkEntry;
+    struct Dc09Entry;
 
     StationOptions m_options;
     QString m_programFolder;
@@ -190,6 +201,7 @@ private:
     std::unique_ptr<store::TDMod> m_dm;
     // The listening port's link first, then the other links.
     std::vector<std::unique_ptr<LinkEntry>> m_links;
+    std::vector<std::unique_ptr<Dc09Entry>> m_dc09;
     std::unique_ptr<pipeline::EventProcessor> m_processor;
     std::unique_ptr<mail::MailDelivery> m_mail;
     Settings m_settings;

@@ -1,4 +1,5 @@
 #include "mail/ui/tlinkeditfrm.h"
+#include "mail/ui/dc09linkpage.h"
 
 #include "core/messages.h"
 #include "localization/texts.h"
@@ -211,7 +212,7 @@ TLinkEditFrm::TLinkEditFrm(const pipeline::LinkSettings &link, QWidget *parent)
 {
     setObjectName(u"LinkEditFrm"_s);
     setModal(true);
-    m_pages = {new SerialLinkPage(this), new ClientLinkPage(this)};
+    m_pages = {new SerialLinkPage(this), new ClientLinkPage(this), new Dc09LinkPage(this)};
     cbKind = new QComboBox(this);
     cbKind->setObjectName(u"cbKind"_s);
     m_stack = new QStackedWidget(this);

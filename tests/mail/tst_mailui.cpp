@@ -6,6 +6,7 @@
 #include "mail/ui/tcommsfrm.h"
 #include "mail/ui/tcomsetupfrm.h"
 #include "mail/ui/tfrmemaildata.h"
+#include "mail/ui/dc09linkpage.h"
 #include "mail/ui/tlinkeditfrm.h"
 #include "store/database.h"
 #include "store/tdmod.h"
@@ -101,6 +102,7 @@ private slots:
     void setupShowsAndHandsBackSettings();
     void setupLogSwitchActsAtOnce();
     void setupEditsReceiverLinks();
+    void setupAddsDc09Receiver();
     void fitColumnWidths_data();
     void fitColumnWidths();
     void commsViewerIsSingleAndFollowsNewRows();
@@ -245,6 +247,43 @@ void TestMailUi::setupEditsReceiverLinks()
     dlg.edPort->setText(u"2000"_s);
     QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
+}
+
+// A DC-09 receiver in the list: its ports and address, refused without a port.
+void TestMailUi::setupAddsDc09Receiver()
+{
+    mail::ui::TComSetupFrm dlg({u"2000"_s, {}, {}, {}, {}}, false, {});
+    dlg.show();
+    answerLinkEditor([this](mail::ui::TLinkEditFrm &editor) {
+        editor.cbKind->setCurrentIndex(2);
+        auto *page = static_cast<mail::ui::Dc09LinkPage *>(editor.pages()[2]);
+        QCOMPARE(page->kind(), u"dc09"_s);
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+        QCOMPARE(m_messages.errors.size(), 1);
+        QVERIFY(editor.isVisible());
+        page->edTcpPort->setText(u"9000"_s);
+        page->edUdpPort->setText(u"9001"_s);
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dlg.btnAddLink, Qt::LeftButton);
+    QCOMPARE(dlg.lvLinks->count(), 1);
+    QCOMPARE(dlg.lvLinks->item(0)->text(), u"DC-09 receiver on TCP 9000, UDP 9001"_s);
+    const QList<pipeline::LinkSettings> links = dlg.links();
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links[0].kind, u"dc09"_s);
+    QCOMPARE(links[0].values, (QMap<QString, QString>{{u"TCP Port"_s, u"9000"_s}, {u"UDP Port"_s, u"9001"_s}}));
+
+    // Edited again: the values come back into the page.
+    dlg.lvLinks->setCurrentRow(0);
+    answerLinkEditor([](mail::ui::TLinkEditFrm &editor) {
+        QCOMPARE(editor.cbKind->currentIndex(), 2);
+        auto *page = static_cast<mail::ui::Dc09LinkPage *>(editor.pages()[2]);
+        QCOMPARE(page->edUdpPort->text(), u"9001"_s);
+        page->edListenAddress->setText(u"192.0.2.7"_s);
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dlg.btnEditLink, Qt::LeftButton);
+    QCOMPARE(dlg.links()[0].value(u"Listen Address"_s), u"192.0.2.7"_s);
 }
 
 void TestMailUi::fitColumnWidths_data()
