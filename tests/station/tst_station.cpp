@@ -1,10 +1,13 @@
 // The station with no window: started, fed by the receiver over TCP, and
 // stopped, each in its order. This executable links no widgets at all.
 #include "core/messages.h"
+#include "pipeline/dc09.h"
+#include "pipeline/dc09listener.h"
 #include "pipeline/receiverlink.h"
 #include "pipeline/sound.h"
 #include "station/station.h"
 #include "store/tdmod.h"
+#include "store/transmitters.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsoundplayer.h"
 #include "support/stationfolders.h"
@@ -13,10 +16,12 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
 using station::Station;
+namespace dc09 = pipeline::dc09;
 using Step = station::Station::Step;
 
 namespace {
@@ -45,6 +50,7 @@ private slots:
     void takesAFrameWithNoWindow();
     void startUpAndShutDownKeepTheirOrder();
     void stopWithoutStartLeavesTheSettingsAlone();
+    void runsADc09ReceiverPerLink();
 };
 
 void TestStation::takesAFrameWithNoWindow()
@@ -91,6 +97,60 @@ void TestStation::takesAFrameWithNoWindow()
              QStringLiteral("smtp.example.net"));
     pipeline::SetSoundPlayer(nullptr);
     QVERIFY2(messages.all().isEmpty(), qPrintable(messages.all().join(QLatin1Char('|'))));
+}
+
+// A "dc09" link of the list: the station runs its DC-09 receiver, keeps it
+// while the link stays the same, and closes it when the link goes.
+void TestStation::runsADc09ReceiverPerLink()
+{
+    StationFolders folders;
+    RecordingMessages messages;
+    RecordingSoundPlayer sound;
+    pipeline::SetSoundPlayer(&sound);
+    {
+        Station station(folders.options());
+        station.start();
+        addAccount(station.dm(), QStringLiteral("1234"));
+        store::Transmitter t{0, QStringLiteral("0"), QStringLiteral("C0FFEE"), QStringLiteral("1234"),
+                             {}, false, 0};
+        store::TransmitterStore(station.dm().database()).insert(t);
+        quint16 port = 0;
+        {
+            QTcpServer probe; // a free port, given back at once
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        pipeline::Dc09Options options;
+        options.tcpPort = port;
+        options.listenAddress = QStringLiteral("127.0.0.1");
+        const QList<pipeline::LinkSettings> links{pipeline::toSettings(options)};
+        station.applyLinks(station.settings().Port, links);
+        QCOMPARE(station.dc09ListenerCount(), 1);
+        pipeline::Dc09Listener *listener = &station.dc09Listener(0);
+        QCOMPARE(listener->tcpPort(), port);
+
+        QTcpSocket panel;
+        panel.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(panel.waitForConnected(3000));
+        dc09::Outgoing alarm;
+        alarm.token = "ADM-CID";
+        alarm.sequence = "0001";
+        alarm.account = "C0FFEE";
+        alarm.data = "#C0FFEE|1130 01 015";
+        panel.write(dc09::frame(dc09::body(alarm)));
+        QTRY_VERIFY_WITH_TIMEOUT(panel.bytesAvailable() > 0 && panel.peek(1024).endsWith('\r'), 10000);
+        QVERIFY(panel.readAll().contains("\"ACK\"0001L0#C0FFEE[]"));
+        QCOMPARE(count(station.dm(), "SELECT COUNT(*) FROM Pending WHERE AccNo = '1234'"), 1);
+        QCOMPARE(station.transmittersOnline(), 1);
+
+        station.applyLinks(station.settings().Port, links);
+        QCOMPARE(&station.dc09Listener(0), listener);
+        station.applyLinks(station.settings().Port, {});
+        QCOMPARE(station.dc09ListenerCount(), 0);
+        station.stop();
+    }
+    pipeline::SetSoundPlayer(nullptr);
+    QVERIFY2(messages.errors.isEmpty(), qPrintable(messages.errors.join(QLatin1Char('|'))));
 }
 
 void TestStation::startUpAndShutDownKeepTheirOrder()
