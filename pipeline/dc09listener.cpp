@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "localization/format.h"
 #include "localization/texts.h"
+#include "pipeline/siaevents.h"
 #include "store/database.h"
 #include "store/tdmod.h"
 
@@ -434,8 +435,13 @@ Dc09Listener::Verdict Dc09Listener::judge(const Incoming &in)
         v.row.protocol = 1;
         v.row.data = u"18"_s + known->tx.accountNo + qualifier + cid.captured(2) + cid.captured(3) +
                      cid.captured(4);
+    } else if (const auto siaEvent = m.token == "SIA-DCS" ? sia::parseEvent(data) : std::nullopt) {
+        // Stored as a receiver's type-S frame of our account, whose event
+        // the processor maps to its Contact ID equivalent.
+        v.row.protocol = 2;
+        v.row.data = sia::reportText(known->tx.accountNo, *siaEvent);
     } else {
-        // Kept as it came, as a receiver's type-S frame is.
+        // Kept as it came, and shown nowhere: nothing in it can be read.
         v.row.protocol = 2;
         v.row.data = (u'[' + data + u']').left(30);
     }

@@ -1,4 +1,5 @@
 #include "pipeline/eventprocessor.h"
+#include "pipeline/siaevents.h"
 
 #include "localization/format.h"
 #include "localization/texts.h"
@@ -499,18 +500,56 @@ store::PendingRow unregisteredAlarm(const store::CommsRow &row, const EventMessa
     return p;
 }
 
+// A SIA event with no Contact ID equivalent: stored, and shown as High
+// for its account rather than dropped.
+store::PendingRow unknownSiaAlarm(const store::CommsRow &row, const sia::Report &report)
+{
+    const sia::Event &event = *report.event;
+    const QString areaText = event.area == 0 ? loc::text("System")
+                                             : loc::format(loc::text("Area %.2d"), {event.area});
+    const QString code = event.code + QString::number(event.number).rightJustified(3, u'0');
+    store::PendingRow p;
+    p.at = row.at;
+    p.accNo = report.account;
+    p.eventType = EventTypeAlarm;
+    p.eventCode = 0;
+    p.eventText = loc::format(loc::text("Unknown SIA event %s"), {event.code}).left(30);
+    p.eventDesc = areaText + QStringLiteral(": ") + loc::format(loc::text("Unknown SIA event %s"), {code});
+    p.eventId = event.number;
+    p.eventGroup = areaText;
+    p.priority = 2; // High
+    p.action = 2;   // Prompt
+    return p;
+}
+
 } // namespace
 
 void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
 {
     store::EventStore &events = m_dm.events();
     const QDateTime &received = row.at;
-    // Type-S frames are kept in Comms and produce nothing else.
-    if (row.protocol != 1)
-        return;
+    QString data = row.data;
+    if (row.protocol != 1) {
+        // A SIA event (a type-S frame, a DC-09 SIA-DCS message) takes the road
+        // of its Contact ID equivalent; one without is still put in front of
+        // the operator. What cannot be read is kept in Comms only.
+        const sia::Report report = sia::parseReport(row.data);
+        if (!report.event || report.account.size() != 4)
+            return;
+        const std::optional<QString> equivalent = sia::eventMessage(report.account, *report.event);
+        if (!equivalent) {
+            const store::PendingRow p = unknownSiaAlarm(row, report);
+            effects.pendingRow = events.insertPending(p).rowid;
+            effects.pendingPriority = p.priority;
+            effects.prompt = true;
+            effects.soundPriority = p.priority;
+            return;
+        }
+        data = *equivalent;
+    }
 
     EventMessageError decodeError;
-    const std::optional<EventMessage> message = DecodeEventMessage(row.data.left(255), &decodeError);
+    const std::optional<EventMessage> message = DecodeEventMessage(data.left(255), &decodeError);
     if (!message)
         throw DecodeFailure(decodeError.text);
     const QString &account = message->account;

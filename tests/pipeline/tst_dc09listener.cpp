@@ -208,6 +208,12 @@ void TestDc09Listener::answersAndRows_data()
         "ACK", false, u"181234E13001015"_s);
     row("sia-dcs", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/BA015"), false, "ACK",
         false, u"[#1234|Nri1/BA015]"_s, 2);
+    row("sia-dcs of another account number", message("SIA-DCS", "0005", "1", "ABCD01",
+        "#ABCD01|Nri2/id3/CL003", keyOf("1")), false, "ACK", true, u"[#1234|Nri2/CL003]"_s, 2);
+    row("sia-dcs without equivalent", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/ZZ015"),
+        false, "ACK", false, u"[#1234|Nri1/ZZ015]"_s, 2);
+    row("sia-dcs unreadable", message("SIA-DCS", "0005", "0", "1234", "#1234|hello"), false, "ACK",
+        false, u"[#1234|hello]"_s, 2);
     row("null", message("NULL", "0006", "0", "1234", {}), false, "ACK", false, {});
     row("null over udp", message("NULL", "0007", "0", "1234", {}), true, "ACK", false, {});
     row("aes-128", message("ADM-CID", "0008", "1", "ABCD01", "#ABCD01|1130 01 015", keyOf("1")),
@@ -281,8 +287,15 @@ void TestDc09Listener::answersAndRows()
         // Processed in the unit of work that stored it, before the ACK.
         QCOMPARE(s.scalar(u"SELECT Processed FROM Comms"_s).toInt(), 1);
     }
-    if (data.startsWith(u"181234E130"_s))
-        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending WHERE AccNo = '1234'"_s).toInt(), 1);
+    // What reaches the operator: a burglary, shown; a SIA code with no
+    // equivalent, shown as such; unreadable data, kept in Comms only.
+    const QString pending = s.scalar(u"SELECT EventDesc FROM Pending WHERE AccNo = '1234'"_s).toString();
+    if (data.startsWith(u"181234E130"_s) || data.contains(u"BA015"_s))
+        QCOMPARE(pending, u"Area 01: Burglary Alarm - Zone 015"_s);
+    else if (data.contains(u"ZZ015"_s))
+        QCOMPARE(pending, u"Area 01: Unknown SIA event ZZ015"_s);
+    else if (data.contains(u"hello"_s))
+        QCOMPARE(pending, QString());
 }
 
 void TestDc09Listener::severalMessagesOnOneConnection()

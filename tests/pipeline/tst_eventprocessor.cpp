@@ -433,8 +433,18 @@ void TestEventProcessor::eventRows_data()
                        {u"EventText"_s, u"Unregistered account"_s},
                        {u"AccNo"_s, u"ABCD"_s},
                        {u"EventDesc"_s, u"Account ABCD not registered - System: AC Fail Restore"_s}};
-    QTest::newRow("protocol 2 is only stored")
+    QTest::newRow("protocol 2 that is no SIA event is only stored")
         << u"181234E13001005"_s << 2 << none << QString() << none;
+    // A receiver's type-S frame: its SIA event takes its Contact ID road.
+    QTest::newRow("type S burglary")
+        << u"[#1234|Nri1/BA005]"_s << 2 << none << u"Pending"_s
+        << QVariantMap{{u"Priority"_s, 2}, {u"EventCode"_s, 130}, {u"AccNo"_s, u"1234"_s}};
+    QTest::newRow("type S code without equivalent")
+        << u"[#1234|Nri1/XQ005]"_s << 2 << none << u"Pending"_s
+        << QVariantMap{{u"Priority"_s, 2},
+                       {u"EventCode"_s, 0},
+                       {u"EventText"_s, u"Unknown SIA event XQ"_s},
+                       {u"EventDesc"_s, u"Area 01: Unknown SIA event XQ005"_s}};
 }
 
 void TestEventProcessor::eventRows()
