@@ -140,7 +140,53 @@ Dc09Listener::Dc09Listener(store::TDMod &dm, QObject *parent) : QObject(parent),
     m_resumeTimer->setSingleShot(true);
     connect(m_resumeTimer, &QTimer::timeout, this, &Dc09Listener::processQueue);
     connect(&m_dm, &store::TDMod::transmittersChanged, this, &Dc09Listener::reloadTransmitters);
+    m_superviseTimer = new QTimer(this);
+    m_superviseTimer->setInterval(kSuperviseTickMs);
+    connect(m_superviseTimer, &QTimer::timeout, this, &Dc09Listener::checkSupervision);
+    m_superviseTimer->start();
+    m_startedMs = monotonicMs();
     reloadTransmitters();
+}
+
+void Dc09Listener::setSuperviseTickMs(int ms)
+{
+    m_superviseTimer->start(ms);
+}
+
+void Dc09Listener::checkSupervision()
+{
+    const qint64 now = monotonicMs();
+    const int before = transmittersOnline();
+    for (auto it = m_transmitters.cbegin(); it != m_transmitters.cend(); ++it) {
+        const qint64 interval = qint64(it->tx.superviseMins) * m_minuteMs;
+        if (interval <= 0)
+            continue;
+        TxState &state = m_states[it.key()];
+        const qint64 since = state.lastHeardMs >= 0 ? state.lastHeardMs : m_startedMs;
+        if (!state.failed && now - since > interval) {
+            state.failed = true;
+            raiseSynthetic(it->tx.accountNo, u'E');
+        }
+    }
+    const int after = transmittersOnline();
+    if (after != before)
+        emit onlineCountChanged(after);
+    processQueue();
+}
+
+void Dc09Listener::raiseSynthetic(const QString &accountNo, QChar qualifier)
+{
+    // Through the same queue and store as the messages: in order, and tried
+    // again while the store cannot take it. Nobody waits for an answer.
+    Incoming in;
+    in.udp = true;
+    in.arrivedMs = monotonicMs();
+    Verdict v;
+    v.kind = Verdict::Store;
+    v.row.protocol = 1;
+    v.row.data = u"18"_s + accountNo + qualifier + u"35000000"_s;
+    in.verdict = v;
+    m_queue.push_back(std::move(in));
 }
 
 Dc09Listener::~Dc09Listener()
@@ -228,7 +274,7 @@ int Dc09Listener::transmittersOnline() const
         const auto known = m_transmitters.constFind(it.key());
         if (known == m_transmitters.cend() || it->lastHeardMs < 0)
             continue;
-        const qint64 interval = qint64(known->tx.superviseMins) * 60000;
+        const qint64 interval = qint64(known->tx.superviseMins) * m_minuteMs;
         if (interval <= 0 || now - it->lastHeardMs <= interval)
             ++online;
     }
@@ -468,10 +514,12 @@ void Dc09Listener::storeGroup()
                 break;
             const Verdict &v = *front.verdict;
             const QByteArray repeatKey = v.txKey.toLatin1() + ' ' + v.content;
-            const TxState &state = m_states[v.txKey];
-            const qint64 storedAt = state.recent.value(v.content, -1);
-            const bool repeat = inGroup.contains(repeatKey) ||
-                                (storedAt >= 0 && now - storedAt <= kRepeatWindowMs);
+            const auto state = m_states.constFind(v.txKey);
+            const qint64 storedAt =
+                state == m_states.cend() ? -1 : state->recent.value(v.content, -1);
+            const bool repeat = !v.txKey.isEmpty() &&
+                                (inGroup.contains(repeatKey) ||
+                                 (storedAt >= 0 && now - storedAt <= kRepeatWindowMs));
             if (!repeat) {
                 store::CommsRow row = v.row;
                 row.at = core::now();
@@ -496,6 +544,8 @@ void Dc09Listener::storeGroup()
             m_storeUnprocessed = false;
         m_retry.committed();
         for (const Incoming &in : taken) {
+            if (in.verdict->txKey.isEmpty())
+                continue; // a synthetic event
             TxState &state = m_states[in.verdict->txKey];
             if (!state.recent.contains(in.verdict->content))
                 state.recent.insert(in.verdict->content, now);
@@ -545,6 +595,8 @@ void Dc09Listener::storeGroup()
 
 void Dc09Listener::send(const Incoming &to, const QByteArray &answer)
 {
+    if (answer.isEmpty())
+        return; // a synthetic event: nobody to answer
     if (to.udp) {
         if (m_udp && to.peerPort != 0)
             m_udp->writeDatagram(answer, to.peer, to.peerPort);
@@ -560,7 +612,14 @@ void Dc09Listener::heard(const QString &txKey)
     if (txKey.isEmpty())
         return;
     const int before = transmittersOnline();
-    m_states[txKey].lastHeardMs = monotonicMs();
+    TxState &state = m_states[txKey];
+    state.lastHeardMs = monotonicMs();
+    if (state.failed) {
+        state.failed = false;
+        const auto known = m_transmitters.constFind(txKey);
+        if (known != m_transmitters.cend())
+            raiseSynthetic(known->tx.accountNo, u'R');
+    }
     const int after = transmittersOnline();
     if (after != before)
         emit onlineCountChanged(after);

@@ -89,6 +89,17 @@ public:
     // nowhere: for fuzzers and tests. Its answer goes nowhere.
     void handleMessage(const QByteArray &message);
 
+    // Link supervision: a transmitter with a supervision interval that sends
+    // nothing (link tests included) for longer raises a communication
+    // failure (350) for its account, once, and its restore when it reports
+    // again; counted from the start when it never reported. Checked on this
+    // tick (tests make it shorter).
+    static constexpr int kSuperviseTickMs = 5000;
+    void setSuperviseTickMs(int ms);
+    // The minutes of an interval, in milliseconds (tests make them shorter).
+    void setSuperviseMinuteMs(qint64 ms) { m_minuteMs = ms; }
+    void checkSupervision();
+
 signals:
     // Something the operator should know, said once (an unknown transmitter,
     // a store held by another program).
@@ -137,6 +148,7 @@ private:
     void storeGroup();
     void send(const Incoming &to, const QByteArray &answer);
     void heard(const QString &txKey);
+    void raiseSynthetic(const QString &accountNo, QChar qualifier);
     void tellOnce(const QString &key, const QString &text);
     bool mustGiveWay() const;
 
@@ -145,6 +157,9 @@ private:
     QUdpSocket *m_udp = nullptr;
     QTimer *m_retryTimer = nullptr;
     QTimer *m_resumeTimer = nullptr;
+    QTimer *m_superviseTimer = nullptr;
+    qint64 m_startedMs = 0;
+    qint64 m_minuteMs = 60000;
     QHash<QTcpSocket *, dc09::StreamCutter> m_cutters;
     std::deque<Incoming> m_queue;
     QHash<QString, Known> m_transmitters; // by line prefix "#" account

@@ -177,6 +177,7 @@ private slots:
     void repeatIsAcknowledgedAndStoredOnce();
     void unknownTransmitterIsToldOnce();
     void heldStoreIsNotAnsweredUntilStored();
+    void silentTransmitterFailsOnceAndRestores();
     void optionsFromTheLinkList_data();
     void optionsFromTheLinkList();
 
@@ -409,6 +410,41 @@ void TestDc09Listener::heldStoreIsNotAnsweredUntilStored()
     for (const QByteArray &answer : std::as_const(panel.answers))
         QCOMPARE(tokenOf(answer), QByteArray("ACK"));
     QCOMPARE(s.rows(), 1);
+}
+
+// A supervised transmitter that falls silent: one communication failure
+// (350) for its account, however long it stays silent, and one restore when
+// it reports again (a link test is enough).
+void TestDc09Listener::silentTransmitterFailsOnceAndRestores()
+{
+    Station s;
+    store::Transmitter t{0, u"9"_s, u"5EC0"_s, u"1234"_s, {}, false, 1};
+    store::TransmitterStore(s.store->database()).insert(t);
+    emit s.store->transmittersChanged();
+    // Its "minute": long enough for a loaded machine to answer well within it.
+    s.listener->setSuperviseMinuteMs(1500);
+    s.listener->setSuperviseTickMs(20);
+    UdpPanel panel;
+    const auto linkTest = [&](const QByteArray &sequence) {
+        panel.send(s.listener->udpPort(), message("NULL", sequence, "9", "5EC0", {}));
+    };
+    linkTest("0001");
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    QCOMPARE(s.listener->transmittersOnline(), 1);
+    const QString failed = u"SELECT COUNT(*) FROM Comms WHERE Data = '181234E35000000'"_s;
+    const QString restored = u"SELECT COUNT(*) FROM Comms WHERE Data = '181234R35000000'"_s;
+    QTRY_COMPARE_WITH_TIMEOUT(s.scalar(failed).toInt(), 1, kAnswerMs);
+    QCOMPARE(s.listener->transmittersOnline(), 0);
+    QCOMPARE(s.scalar(u"SELECT EventCode FROM Pending WHERE AccNo = '1234'"_s).toInt(), 350);
+    QTest::qWait(3200); // silent for two more intervals
+    QCOMPARE(s.scalar(failed).toInt(), 1);
+    QCOMPARE(s.scalar(restored).toInt(), 0);
+
+    linkTest("0002");
+    QTRY_COMPARE_WITH_TIMEOUT(s.scalar(restored).toInt(), 1, kAnswerMs);
+    QCOMPARE(s.scalar(failed).toInt(), 1);
+    QCOMPARE(s.listener->transmittersOnline(), 1);
+    QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(), 2);
 }
 
 void TestDc09Listener::optionsFromTheLinkList_data()
