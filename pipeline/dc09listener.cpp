@@ -264,11 +264,12 @@ void Dc09Listener::reloadTransmitters()
     m_transmitters = known;
     // A transmitter registered now is told about again, should it fail again.
     m_told.clear();
+    emit onlineCountChanged(transmittersOnline());
 }
 
-int Dc09Listener::transmittersOnline() const
+QSet<QString> Dc09Listener::onlineTransmitters() const
 {
-    int online = 0;
+    QSet<QString> online;
     const qint64 now = monotonicMs();
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
         const auto known = m_transmitters.constFind(it.key());
@@ -276,7 +277,7 @@ int Dc09Listener::transmittersOnline() const
             continue;
         const qint64 interval = qint64(known->tx.superviseMins) * m_minuteMs;
         if (interval <= 0 || now - it->lastHeardMs <= interval)
-            ++online;
+            online.insert(it.key());
     }
     return online;
 }

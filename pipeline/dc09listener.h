@@ -82,7 +82,10 @@ public:
     void reloadTransmitters();
     // Transmitters heard from within their supervision interval (or ever,
     // when unsupervised).
-    int transmittersOnline() const;
+    int transmittersOnline() const { return int(onlineTransmitters().size()); }
+    // The same, by line prefix and account ("0#1234").
+    QSet<QString> onlineTransmitters() const;
+    int transmittersRegistered() const { return int(m_transmitters.size()); }
     qsizetype queued() const { return m_queue.size(); }
 
     // A whole message (without LF and CR) as if it came over UDP from

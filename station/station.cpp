@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/guarded.h"
 #include "core/messages.h"
+#include "localization/format.h"
 #include "localization/localizer.h"
 #include "localization/texts.h"
 #include "mail/commsettings.h"
@@ -283,7 +284,7 @@ void Station::applyDc09Links(const QList<pipeline::LinkSettings> &links)
         connect(entry->listener.get(), &pipeline::Dc09Listener::notice, this,
                 [](const QString &text) { core::messages().warning(text); }, Qt::QueuedConnection);
         connect(entry->listener.get(), &pipeline::Dc09Listener::onlineCountChanged, this,
-                [this]() { RefreshStatusAndCounts(); });
+                &Station::showTransmitters);
         const pipeline::Dc09OptionsResult options = pipeline::dc09Options(settings);
         QString error = options.error;
         if (options.options)
@@ -293,6 +294,7 @@ void Station::applyDc09Links(const QList<pipeline::LinkSettings> &links)
         m_dc09.push_back(std::move(entry));
     }
     old.clear();
+    showTransmitters();
 }
 
 pipeline::Dc09Listener &Station::dc09Listener(int index) const
@@ -302,10 +304,22 @@ pipeline::Dc09Listener &Station::dc09Listener(int index) const
 
 int Station::transmittersOnline() const
 {
-    int online = 0;
+    QSet<QString> online; // a transmitter may report to two receivers
     for (const auto &entry : m_dc09)
-        online += entry->listener->transmittersOnline();
-    return online;
+        online |= entry->listener->onlineTransmitters();
+    return int(online.size());
+}
+
+void Station::showTransmitters()
+{
+    const QString tip =
+        m_dc09.empty() ? QString()
+                       : loc::format(loc::text("IP transmitters online: %d of %d"),
+                                     {transmittersOnline(), m_dc09.front()->listener->transmittersRegistered()});
+    if (tip != m_statusToolTips[0]) {
+        m_statusToolTips[0] = tip;
+        emit statusToolTipChanged(0, tip);
+    }
 }
 
 void Station::nameLinks()
@@ -405,6 +419,7 @@ QString Station::statusToolTip(int panel) const
 
 void Station::renderStatusTexts()
 {
+    showTransmitters();
     showLinkActivity();
     nameLinks();
     showReceiverState();

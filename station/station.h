@@ -111,6 +111,8 @@ public:
     // IP transmitters heard from within their supervision interval, over
     // every DC-09 receiver.
     int transmittersOnline() const;
+    // The tool tip of status panel 0 tells it: "IP transmitters online: 2 of 3".
+    void showTransmitters();
     pipeline::EventProcessor &processor() const { return *m_processor; }
     mail::MailDelivery &mailDelivery() const { return *m_mail; }
     QTimer *MinuteTimer = nullptr;

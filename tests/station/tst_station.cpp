@@ -142,11 +142,13 @@ void TestStation::runsADc09ReceiverPerLink()
         QVERIFY(panel.readAll().contains("\"ACK\"0001L0#C0FFEE[]"));
         QCOMPARE(count(station.dm(), "SELECT COUNT(*) FROM Pending WHERE AccNo = '1234'"), 1);
         QCOMPARE(station.transmittersOnline(), 1);
+        QTRY_COMPARE(station.statusToolTip(0), QStringLiteral("IP transmitters online: 1 of 1"));
 
         station.applyLinks(station.settings().Port, links);
         QCOMPARE(&station.dc09Listener(0), listener);
         station.applyLinks(station.settings().Port, {});
         QCOMPARE(station.dc09ListenerCount(), 0);
+        QCOMPARE(station.statusToolTip(0), QString());
         station.stop();
     }
     pipeline::SetSoundPlayer(nullptr);
