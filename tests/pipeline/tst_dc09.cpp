@@ -59,6 +59,8 @@ private slots:
     void encryptedRoundTrip_data();
     void encryptedRoundTrip();
     void encryptedFaults();
+    void readsMessagesEncryptedElsewhere_data();
+    void readsMessagesEncryptedElsewhere();
 
     void answers();
     void streamCutter();
@@ -270,6 +272,33 @@ void TestDc09::encryptedFaults()
              int(dc09::Fault::Encrypted));
     QCOMPARE(int(dc09::parse(framed(head + QByteArray(32, 'G')), kNow, with(key)).fault),
              int(dc09::Fault::Encrypted));
+}
+
+void TestDc09::readsMessagesEncryptedElsewhere_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::newRow("128") << QStringLiteral("aes-128");
+    QTest::newRow("192") << QStringLiteral("aes-192");
+    QTest::newRow("256") << QStringLiteral("aes-256");
+}
+
+// The fuzzer's seeds are encrypted by the openssl command, not by us: a
+// key-choice byte, the key (0, 1, 2 ...), then the framed message.
+void TestDc09::readsMessagesEncryptedElsewhere()
+{
+    QFETCH(QString, seed);
+    QFile f(qEnvironmentVariable("QUORVEL_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/fuzz_dc09/") + seed);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    const QByteArray bytes = f.readAll();
+    const int keySize = 8 + 8 * bytes.at(0);
+    const QByteArray key = bytes.mid(1, keySize);
+    const QByteArray message = bytes.mid(1 + keySize);
+    const dc09::Parsed parsed = dc09::parse(message.mid(1).chopped(1), kNow,
+                                            [&](const QByteArray &, const QByteArray &) { return key; });
+    QCOMPARE(int(parsed.fault), int(dc09::Fault::None));
+    QVERIFY(parsed.message.encrypted);
+    QCOMPARE(parsed.message.data, QByteArray("#1234|1130 01 015"));
+    QCOMPARE(*parsed.message.timestamp, kNow.addSecs(-3));
 }
 
 void TestDc09::answers()
