@@ -1,0 +1,146 @@
+// The DC-09 receiver of the real program, run as its own process, against
+// faults: killed (kill -9) during a stream of encrypted messages over TCP,
+// and a store held by another program. Nothing acknowledged may be lost.
+#include "pipeline/dc09.h"
+#include "pipeline/eventcatalogue.h"
+#include "store/tdmod.h"
+#include "store/transmitters.h"
+#include "support/monitorprocess.h"
+#include "support/tempstore.h"
+#include "tools/dc09sim/dc09panel.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray kKeyHex = "00112233445566778899AABBCCDDEEFF";
+
+// Account 0001 and its transmitter "0#100001" in the program's new store,
+// and a DC-09 receiver on a TCP port of its own in its settings.
+quint16 prepare(MonitorProcess &monitor)
+{
+    {
+        store::TDMod dm(monitor.programFolder());
+        dm.setDefaultActionsSource(pipeline::CatalogueDefaultActions);
+        dm.PrepareAlias();
+        if (!dm.OpenStore())
+            qFatal("cannot create the store");
+        dm.tbAccounts->insert();
+        dm.tbAccounts->field(u"AccountNo"_s).setValue(u"0001"_s);
+        dm.tbAccounts->field(u"Name"_s).setValue(u"Site"_s);
+        dm.tbAccounts->post();
+        store::Transmitter t{0, u"0"_s, u"100001"_s, u"0001"_s, QString::fromLatin1(kKeyHex), true, 0};
+        store::TransmitterStore(dm.database()).insert(t);
+    }
+    const quint16 port = MonitorProcess::freePort();
+    QFile ini(monitor.configFolder() + u"/Quorvel.ini"_s);
+    if (!ini.open(QIODevice::Append))
+        qFatal("cannot write the settings");
+    ini.write(u"[Receiver Links]\nsize=1\n1\\Kind=dc09\n1\\TCP Port=%1\n1\\Listen Address=127.0.0.1\n"_s
+                  .arg(port)
+                  .toUtf8());
+    return port;
+}
+
+dc09sim::Dc09Panel::Options panelOptions(quint16 port, int count)
+{
+    dc09sim::Dc09Panel::Options o;
+    o.port = port;
+    o.key = pipeline::dc09::keyFromHex(kKeyHex);
+    o.account = "100001";
+    o.count = count;
+    o.answerTimeoutMs = 1000;
+    o.maxRepeats = 1000;
+    // A zone of its own for each message: each is known by its row.
+    for (int zone = 1; zone <= count; ++zone)
+        o.data << "#100001|1130 01 " + QByteArray::number(zone).rightJustified(3, '0');
+    return o;
+}
+
+// Every message is stored (it was acknowledged: the panel moved on only then)
+// and processed; at most maxDuplicates stored twice.
+void checkStored(MonitorProcess &monitor, int count, int maxDuplicates)
+{
+    QVERIFY(monitor.waitForProcessing(count));
+    QSqlQuery q(monitor.openStore());
+    QVERIFY(q.exec(u"SELECT Data, COUNT(*) FROM Comms GROUP BY Data"_s));
+    QHash<QString, int> rows;
+    while (q.next())
+        rows.insert(q.value(0).toString(), q.value(1).toInt());
+    int lost = 0, duplicates = 0;
+    for (int zone = 1; zone <= count; ++zone) {
+        const int n = rows.value(u"180001E13001"_s + QString::number(zone).rightJustified(3, u'0'));
+        lost += n == 0 ? 1 : 0;
+        duplicates += std::max(0, n - 1);
+    }
+    qInfo("DC-09 FAULT | sent %d | rows %d | lost %d | duplicated %d", count,
+          monitor.scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(), lost, duplicates);
+    QCOMPARE(lost, 0);
+    QVERIFY2(duplicates <= maxDuplicates, qPrintable(QString::number(duplicates)));
+    QCOMPARE(monitor.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed IS NULL"_s).toInt(), 0);
+    QCOMPARE(monitor.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+}
+
+} // namespace
+
+class TestDc09Faults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void killedDuringAStream();
+    void storeHeldByAnotherProgram();
+};
+
+void TestDc09Faults::killedDuringAStream()
+{
+    MonitorProcess monitor;
+    const quint16 port = prepare(monitor);
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    const int count = 300;
+    dc09sim::Dc09Panel panel(panelOptions(port, count));
+    panel.start();
+    const int kills = 4;
+    for (int k = 0; k < kills; ++k) {
+        QTest::qWait(300 + QRandomGenerator::global()->bounded(700));
+        monitor.kill();
+        QTest::qWait(QRandomGenerator::global()->bounded(300));
+        QVERIFY2(monitor.start(), monitor.output().constData());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(panel.isFinished(), 180000);
+    QCOMPARE(panel.report().acks, count);
+    QCOMPARE(panel.report().duhs, 0);
+    // A message stored just before a kill has no ACK: its repeat after the
+    // restart is stored again (at most once per kill).
+    checkStored(monitor, count, kills);
+    QVERIFY(monitor.terminate());
+}
+
+void TestDc09Faults::storeHeldByAnotherProgram()
+{
+    MonitorProcess monitor;
+    const quint16 port = prepare(monitor);
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    const int count = 20;
+    dc09sim::Dc09Panel panel(panelOptions(port, count));
+    {
+        ForeignWriteLock lock(monitor.storePath());
+        QVERIFY(lock.isHeld());
+        panel.start();
+        QTest::qWait(2500);
+        // Nothing answered while the store is held: the panel repeats.
+        QCOMPARE(panel.report().acks, 0);
+        QVERIFY(panel.report().repeats >= 1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(panel.isFinished(), 60000);
+    QCOMPARE(panel.report().acks, count);
+    checkStored(monitor, count, 0);
+    QVERIFY(monitor.terminate());
+}
+
+QTEST_GUILESS_MAIN(TestDc09Faults)
+#include "tst_dc09faults.moc"
