@@ -47,6 +47,13 @@ quint16 prepare(MonitorProcess &monitor)
     return port;
 }
 
+// "aa zzz" of the i-th message.
+QByteArray eventOf(int i)
+{
+    return QByteArray::number(1 + i / 999 % 99).rightJustified(2, '0') + ' ' +
+           QByteArray::number(1 + i % 999).rightJustified(3, '0');
+}
+
 dc09sim::Dc09Panel::Options panelOptions(quint16 port, int count)
 {
     dc09sim::Dc09Panel::Options o;
@@ -56,9 +63,9 @@ dc09sim::Dc09Panel::Options panelOptions(quint16 port, int count)
     o.count = count;
     o.answerTimeoutMs = 1000;
     o.maxRepeats = 1000;
-    // A zone of its own for each message: each is known by its row.
-    for (int zone = 1; zone <= count; ++zone)
-        o.data << "#100001|1130 01 " + QByteArray::number(zone).rightJustified(3, '0');
+    // An area and zone of its own for each message: each is known by its row.
+    for (int i = 0; i < count; ++i)
+        o.data << "#100001|1130 " + eventOf(i);
     return o;
 }
 
@@ -73,8 +80,8 @@ void checkStored(MonitorProcess &monitor, int count, int maxDuplicates)
     while (q.next())
         rows.insert(q.value(0).toString(), q.value(1).toInt());
     int lost = 0, duplicates = 0;
-    for (int zone = 1; zone <= count; ++zone) {
-        const int n = rows.value(u"180001E13001"_s + QString::number(zone).rightJustified(3, u'0'));
+    for (int i = 0; i < count; ++i) {
+        const int n = rows.value(u"180001E130"_s + QString::fromLatin1(eventOf(i)).remove(u' '));
         lost += n == 0 ? 1 : 0;
         duplicates += std::max(0, n - 1);
     }
@@ -101,17 +108,21 @@ void TestDc09Faults::killedDuringAStream()
     MonitorProcess monitor;
     const quint16 port = prepare(monitor);
     QVERIFY2(monitor.start(), monitor.output().constData());
-    const int count = 300;
+    const int count = 2500;
     dc09sim::Dc09Panel panel(panelOptions(port, count));
     panel.start();
+    // Each kill falls inside the stream, whatever the machine's speed: after
+    // 500 more messages were acknowledged, at some moment of the next one.
     const int kills = 4;
-    for (int k = 0; k < kills; ++k) {
-        QTest::qWait(300 + QRandomGenerator::global()->bounded(700));
+    for (int k = 1; k <= kills; ++k) {
+        QTRY_VERIFY_WITH_TIMEOUT(panel.report().acks >= k * 500, 120000);
+        QTest::qWait(QRandomGenerator::global()->bounded(20));
         monitor.kill();
         QTest::qWait(QRandomGenerator::global()->bounded(300));
         QVERIFY2(monitor.start(), monitor.output().constData());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(panel.isFinished(), 180000);
+    QVERIFY(panel.report().repeats >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.isFinished(), 300000);
     QCOMPARE(panel.report().acks, count);
     QCOMPARE(panel.report().duhs, 0);
     // A message stored just before a kill has no ACK: its repeat after the
