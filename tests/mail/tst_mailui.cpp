@@ -263,6 +263,7 @@ void TestMailUi::setupAddsDc09Receiver()
         QVERIFY(editor.isVisible());
         page->edTcpPort->setText(u"9000"_s);
         page->edUdpPort->setText(u"9001"_s);
+        screenshot(&editor, "linkeditfrm-dc09.png");
         QTest::mouseClick(editor.btnOK, Qt::LeftButton);
     });
     QTest::mouseClick(dlg.btnAddLink, Qt::LeftButton);
