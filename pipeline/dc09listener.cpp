@@ -355,8 +355,12 @@ void Dc09Listener::handleMessage(const QByteArray &message)
 void Dc09Listener::enqueue(Incoming in)
 {
     // Beyond the bound a message gets no answer: the panel repeats it.
-    if (m_queue.size() < size_t(kMaxQueued))
-        m_queue.push_back(std::move(in));
+    if (m_queue.size() >= size_t(kMaxQueued))
+        return;
+    // Read as it comes: its time window is the one it arrived in, however
+    // long it then waits behind a store held by another program.
+    in.verdict = judge(in);
+    m_queue.push_back(std::move(in));
 }
 
 bool Dc09Listener::mustGiveWay() const
@@ -604,6 +608,10 @@ void Dc09Listener::send(const Incoming &to, const QByteArray &answer)
     } else if (QTcpSocket *socket = to.socket.data()) {
         if (socket->state() == QAbstractSocket::ConnectedState)
             socket->write(answer);
+        // A peer that leaves its answers unread is closed; it repeats what
+        // it has no answer for on its next connection.
+        if (socket->bytesToWrite() > kMaxUnsentBytes)
+            socket->abort();
     }
     emit answered(answer);
 }

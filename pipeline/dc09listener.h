@@ -60,6 +60,8 @@ public:
     // Messages waiting beyond this are dropped unanswered (the panel repeats).
     static constexpr int kMaxQueued = 4096;
     static constexpr int kMaxConnections = 256;
+    // Answer bytes a TCP peer may leave unread before it is closed.
+    static constexpr int kMaxUnsentBytes = 64 * 1024;
     // Stored and processed in one unit of work: at most this many, or as
     // many as this many milliseconds take.
     static constexpr int kMaxGroup = 64;
