@@ -4256,6 +4256,59 @@ account number.</source>
         </message>
     </context>
     <context>
+        <name>LinkEditFrm</name>
+        <message id="P353">
+            <source>Receiver Link</source>
+            <comment>Caption</comment>
+            <translation>Vevőkapcsolat</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P354">
+            <source>Serial line&#13;
+Receiver at a network address</source>
+            <comment>cbKind.Items.Strings</comment>
+            <translation>Soros vonal&#13;
+Vevő hálózati címen</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P355">
+            <source>None&#13;
+Even&#13;
+Odd&#13;
+Mark&#13;
+Space</source>
+            <comment>cbParity.Items.Strings</comment>
+            <translation>Nincs&#13;
+Páros&#13;
+Páratlan&#13;
+Jelölés&#13;
+Szóköz</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P356">
+            <source>None&#13;
+Hardware (RTS/CTS)&#13;
+Software (XON/XOFF)</source>
+            <comment>cbFlowControl.Items.Strings</comment>
+            <translation>Nincs&#13;
+Hardveres (RTS/CTS)&#13;
+Szoftveres (XON/XOFF)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P357">
+            <source>OK</source>
+            <comment>btnOK.Caption</comment>
+            <translation>OK</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P358">
+            <source>Cancel</source>
+            <comment>btnCancel.Caption</comment>
+            <translation>Mégse</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
         <name>CommsFrm</name>
         <message id="P58">
             <source>Received Communication Data</source>
