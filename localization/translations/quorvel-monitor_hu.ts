@@ -1768,6 +1768,12 @@ Fogadott adat: %s</translation>
             <translation>Nem nyilvántartott ügyfél</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C625">
+            <source>Unknown SIA event %s</source>
+            <comment>UnknownSIAEvent</comment>
+            <translation>Ismeretlen SIA-esemény: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C157">
             <source>No Action for this Event</source>
             <comment>NoActionForThisEvent</comment>
@@ -2828,6 +2834,27 @@ account number.</source>
             <source>Unable to save the settings to </source>
             <comment>UnableToSaveTheSettingsTo</comment>
             <translation>A beállítások nem menthetők ide: </translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>siacodes</name>
+        <message id="C626">
+            <source>An SIA event cannot be read (%1): %2</source>
+            <comment>AnSIAEventCannotBeRead</comment>
+            <translation>Egy SIA-esemény nem olvasható (%1): %2</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C627">
+            <source>no account</source>
+            <comment>NoAccount</comment>
+            <translation>nincs ügyfélszám</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C628">
+            <source>no event code</source>
+            <comment>NoEventCode</comment>
+            <translation>nincs eseménykód</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
