@@ -8,8 +8,6 @@
 // A pseudo-terminal carries bytes at the speed of memory whatever its baud
 // rate: the figure is the program's own, the limit is what a real line at
 // that speed allows.
-#include "pipeline/eventcatalogue.h"
-#include "store/tdmod.h"
 #include "support/monitorprocess.h"
 #include "support/ptypair.h"
 #include "tools/rxsim/framesource.h"
@@ -18,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QThread>
 
 #include <cstdio>
@@ -26,23 +23,6 @@
 namespace {
 
 constexpr int kBaud = 115200;
-
-void registerAccounts(const QString &programFolder, int accounts)
-{
-    store::TDMod dm(programFolder);
-    dm.setDefaultActionsSource(pipeline::CatalogueDefaultActions);
-    dm.PrepareAlias();
-    if (!dm.OpenStore())
-        qFatal("cannot create the store");
-    for (int i = 1; i <= accounts; ++i) {
-        dm.tbAccounts->insert();
-        dm.tbAccounts->field(QStringLiteral("AccountNo"))
-            .setValue(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')));
-        dm.tbAccounts->field(QStringLiteral("Name")).setValue(QStringLiteral("Site %1").arg(i));
-        dm.tbAccounts->field(QStringLiteral("PanelType")).setValue(3);
-        dm.tbAccounts->post();
-    }
-}
 
 struct Result
 {
@@ -54,22 +34,18 @@ struct Result
 Result run(bool serial, int frames, int accounts)
 {
     MonitorProcess monitor;
-    registerAccounts(monitor.programFolder(), accounts);
     PtyPair line(monitor.workFolder());
     if (serial) {
         if (!line.open())
             qFatal("socat could not make the serial line");
-        QSettings ini(QDir(monitor.configFolder()).filePath(QStringLiteral("Quorvel.ini")),
-                      QSettings::IniFormat);
-        ini.beginWriteArray(QStringLiteral("Receiver Links"), 1);
-        ini.setArrayIndex(0);
-        ini.setValue(QStringLiteral("Kind"), QStringLiteral("serial"));
-        ini.setValue(QStringLiteral("Device"), line.stationEnd());
-        ini.setValue(QStringLiteral("Speed"), QString::number(kBaud));
-        ini.endArray();
+        line.addToSettings(QDir(monitor.configFolder()).filePath(QStringLiteral("Quorvel.ini")),
+                           kBaud);
     }
     if (!monitor.start(60000))
         qFatal("the monitor did not start: %s", monitor.output().constData());
+    // Each event logged once to History (accounts without rules).
+    if (!monitor.registerAccounts(accounts))
+        qFatal("the accounts could not be registered");
     rxsim::GeneratorOptions g;
     g.count = frames;
     g.accounts = accounts;

@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -408,16 +407,7 @@ void TestFaults::killedDuringSerialStream()
     MonitorProcess monitor;
     PtyPair line(monitor.workFolder());
     QVERIFY(line.open());
-    {
-        QSettings ini(QDir(monitor.configFolder()).filePath(QStringLiteral("Quorvel.ini")),
-                      QSettings::IniFormat);
-        ini.beginWriteArray(QStringLiteral("Receiver Links"), 1);
-        ini.setArrayIndex(0);
-        ini.setValue(QStringLiteral("Kind"), QStringLiteral("serial"));
-        ini.setValue(QStringLiteral("Device"), line.stationEnd());
-        ini.setValue(QStringLiteral("Speed"), QStringLiteral("115200"));
-        ini.endArray();
-    }
+    line.addToSettings(QDir(monitor.configFolder()).filePath(QStringLiteral("Quorvel.ini")));
     QVERIFY2(monitor.start(), monitor.output().constData());
     const QList<QByteArray> frames = eventFrames(400, 1);
     QVERIFY(monitor.registerAccounts(int(frames.size())));
