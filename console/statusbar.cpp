@@ -145,7 +145,15 @@ void StatBar::setPanelText(int panel, const QString &text)
     if (!l)
         return;
     l->setText(text);
-    if (panel == 4) {
+    if (panel == 3) {
+        // "Receivers: 2 of 3 online" for a station with several links
+        // needs more than the one link's "Receiver: Online".
+        const int margins = 2 * l->frameWidth() + l->indent();
+        const int advance = l->fontMetrics().horizontalAdvance(text);
+        l->setFixedWidth(advance + margins <= kWidths[3]
+                             ? kWidths[3]
+                             : std::min(advance + margins + 8, kMaxReceiverWidth));
+    } else if (panel == 4) {
         // The operator's panel is as wide as the name needs, up to its
         // designed width, so the rights beside it show whole.
         const int need = l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth() +

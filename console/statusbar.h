@@ -50,6 +50,8 @@ class StatBar : public QStatusBar
 public:
     static constexpr int kPanels = 6;
     static constexpr std::array<int, kPanels> kWidths{150, 50, 50, 100, 200, 50};
+    // The receivers' panel grows up to this for several links.
+    static constexpr int kMaxReceiverWidth = 170;
 
     explicit StatBar(QWidget *parent = nullptr);
 

@@ -1,7 +1,7 @@
 // DC-09 as it comes off a TCP stream or a datagram, with any key: cut,
 // parsed and decrypted on both sides, answered, and its SIA data read.
 #include "pipeline/dc09.h"
-#include "pipeline/siaevents.h"
+#include "pipeline/siacodes.h"
 
 #include <QDateTime>
 
@@ -46,11 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                   dc09::Side::Transmitter);
             if (back.fault != dc09::Fault::None)
                 __builtin_trap();
-            const QString text = QString::fromLatin1(parsed.message.data);
-            if (const auto event = pipeline::sia::parseEvent(text)) {
-                (void)pipeline::sia::eventMessage(QStringLiteral("1234"), *event);
-                if (pipeline::sia::reportText(QStringLiteral("1234"), *event).size() > 30)
-                    __builtin_trap();
+            // SIA data as the processor reads it once stored.
+            if (const auto block = pipeline::ParseSiaBlock(QString::fromLatin1(parsed.message.data))) {
+                for (const pipeline::SiaEvent &event : block->events)
+                    (void)pipeline::SiaToContactId(event.code);
             }
         }
     }

@@ -1,5 +1,7 @@
-// Event messages as they come out of a Comms row, decoded and described.
+// Event messages as they come out of a Comms row, decoded and described:
+// Contact ID messages and the SIA blocks of type-S rows.
 #include "pipeline/eventcatalogue.h"
+#include "pipeline/siacodes.h"
 
 #include <QString>
 
@@ -21,6 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                   message->account, QString());
             (void)pipeline::BuildEventDescription(message->code, type, message->number,
                                                   text.left(40), text.mid(40));
+        }
+        QString siaError;
+        if (const auto block = pipeline::ParseSiaBlock(text, &siaError)) {
+            if (block->events.isEmpty() || block->events.size() > pipeline::kMaxSiaEvents)
+                __builtin_trap();
+            for (const pipeline::SiaEvent &event : block->events) {
+                if (const auto cid = pipeline::SiaToContactId(event.code))
+                    (void)pipeline::BuildEventDescription(
+                        cid->code, pipeline::EventTypeOf(cid->qualifier, cid->code),
+                        event.number, block->account, event.text);
+            }
         }
     }
     // Any numbers at all, as a hand-edited store could hold them.

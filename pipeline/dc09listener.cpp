@@ -4,7 +4,6 @@
 #include "core/errors.h"
 #include "localization/format.h"
 #include "localization/texts.h"
-#include "pipeline/siaevents.h"
 #include "store/database.h"
 #include "store/tdmod.h"
 
@@ -24,6 +23,9 @@ namespace pipeline {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The Comms row's data field holds this many characters.
+constexpr int kMaxRowData = 30;
 
 qint64 monotonicMs()
 {
@@ -486,15 +488,20 @@ Dc09Listener::Verdict Dc09Listener::judge(const Incoming &in)
         v.row.protocol = 1;
         v.row.data = u"18"_s + known->tx.accountNo + qualifier + cid.captured(2) + cid.captured(3) +
                      cid.captured(4);
-    } else if (const auto siaEvent = m.token == "SIA-DCS" ? sia::parseEvent(data) : std::nullopt) {
-        // Stored as a receiver's type-S frame of our account, whose event
-        // the processor maps to its Contact ID equivalent.
+    } else if (m.token == "SIA-DCS") {
+        // Stored as a receiver's type-S frame of our account, whose events
+        // the processor takes as their Contact ID equivalents. Events that
+        // do not fit the row are left out whole, never cut in half.
+        QString events = data.startsWith(u'#') ? data.mid(data.indexOf(u'|') + 1) : data;
+        const QString head = u"[#"_s + known->tx.accountNo + u'|';
+        while (head.size() + events.size() + 1 > kMaxRowData && events.contains(u'/'))
+            events.truncate(events.lastIndexOf(u'/'));
         v.row.protocol = 2;
-        v.row.data = sia::reportText(known->tx.accountNo, *siaEvent);
+        v.row.data = (head + events + u']').left(kMaxRowData);
     } else {
         // Kept as it came, and shown nowhere: nothing in it can be read.
         v.row.protocol = 2;
-        v.row.data = (u'[' + data + u']').left(30);
+        v.row.data = (u'[' + data + u']').left(kMaxRowData);
     }
     return v;
 }

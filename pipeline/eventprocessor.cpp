@@ -1,9 +1,9 @@
 #include "pipeline/eventprocessor.h"
-#include "pipeline/siaevents.h"
 
 #include "localization/format.h"
 #include "localization/texts.h"
 #include "pipeline/eventcatalogue.h"
+#include "pipeline/siacodes.h"
 #include "pipeline/sound.h"
 #include "core/clock.h"
 #include "store/database.h"
@@ -60,17 +60,14 @@ public:
 struct EventProcessor::Effects
 {
     bool accountChanged = false;
-    bool prompt = false;
-    int soundPriority = 0;
+    QList<int> soundPriorities; // one per prompted event, in order
     QString account;
     bool mailQueued = false;
     QString mailFailure; // the Outbox row could not be written
-    // Rows this event stored, for the cursors that show them.
-    qint64 pendingRow = -1;
-    int pendingPriority = 0;
-    qint64 historyRow = -1;
-    qint64 outboxRow = -1;
-    int outboxId = 0;
+    // Rows this row's events stored, for the cursors that show them.
+    QList<std::pair<qint64, int>> pendingRows; // row, priority
+    QList<qint64> historyRows;
+    QList<std::pair<qint64, int>> outboxRows; // row, ID
 };
 
 EventProcessor::EventProcessor(store::TDMod &dm, QObject *parent)
@@ -500,71 +497,80 @@ store::PendingRow unregisteredAlarm(const store::CommsRow &row, const EventMessa
     return p;
 }
 
-// A SIA event with no Contact ID equivalent: stored, and shown as High
-// for its account rather than dropped.
-store::PendingRow unknownSiaAlarm(const store::CommsRow &row, const sia::Report &report)
-{
-    const sia::Event &event = *report.event;
-    const QString areaText = event.area == 0 ? loc::text("System")
-                                             : loc::format(loc::text("Area %.2d"), {event.area});
-    const QString code = event.code + QString::number(event.number).rightJustified(3, u'0');
-    store::PendingRow p;
-    p.at = row.at;
-    p.accNo = report.account;
-    p.eventType = EventTypeAlarm;
-    p.eventCode = 0;
-    p.eventText = loc::format(loc::text("Unknown SIA event %s"), {event.code}).left(30);
-    p.eventDesc = areaText + QStringLiteral(": ") + loc::format(loc::text("Unknown SIA event %s"), {code});
-    p.eventId = event.number;
-    p.eventGroup = areaText;
-    p.priority = 2; // High
-    p.action = 2;   // Prompt
-    return p;
-}
-
 } // namespace
 
 void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
 {
+    if (row.protocol == 1) {
+        EventMessageError decodeError;
+        const std::optional<EventMessage> message =
+            DecodeEventMessage(row.data.left(255), &decodeError);
+        if (!message)
+            throw DecodeFailure(decodeError.text);
+        applyMessage(row, *message, effects);
+        return;
+    }
+    if (row.protocol != 2)
+        return;
+    // A type-S row: SIA events, each taken as the Contact ID event it stands
+    // for, so that its alarm reaches the operator like any other.
+    QString error;
+    const std::optional<SiaBlock> block = ParseSiaBlock(row.data.left(255), &error);
+    if (!block)
+        throw DecodeFailure(error);
+    for (const SiaEvent &event : block->events) {
+        const std::optional<ContactIdEquivalent> cid = SiaToContactId(event.code);
+        if (!cid) {
+            applyUnknownSia(row, block->account, event, effects);
+            continue;
+        }
+        EventMessage message;
+        message.messageType = QStringLiteral("18");
+        message.account = block->account;
+        message.qualifier = cid->qualifier;
+        message.code = cid->code;
+        message.group = event.area;
+        message.number = event.number;
+        applyMessage(row, message, effects);
+    }
+}
+
+void EventProcessor::applyUnknownSia(const store::CommsRow &row, const QString &account,
+                                     const SiaEvent &event, Effects &effects)
+{
+    // Not known here, and perhaps an alarm: in front of the operator as High.
+    store::PendingRow p;
+    p.at = row.at;
+    p.accNo = account;
+    p.eventType = EventTypeAlarm;
+    p.eventCode = 0;
+    p.eventDesc = loc::format(loc::text("Unknown SIA event %s"), {event.text});
+    p.eventText = p.eventDesc;
+    p.eventId = event.number;
+    p.eventGroup = event.area == 0 ? loc::text("System")
+                                   : loc::format(loc::text("Area %.2d"), {event.area});
+    p.priority = 2; // High
+    p.action = 2;   // Prompt
+    effects.pendingRows.append({m_dm.events().insertPending(p).rowid, p.priority});
+    effects.soundPriorities.append(p.priority);
+}
+
+void EventProcessor::applyMessage(const store::CommsRow &row, const EventMessage &message,
+                                  Effects &effects)
+{
     store::EventStore &events = m_dm.events();
     const QDateTime &received = row.at;
-    QString data = row.data;
-    if (row.protocol != 1) {
-        // A SIA event (a type-S frame, a DC-09 SIA-DCS message) takes the road
-        // of its Contact ID equivalent; one without is still put in front of
-        // the operator. What cannot be read is kept in Comms only.
-        const sia::Report report = sia::parseReport(row.data);
-        if (!report.event || report.account.size() != 4)
-            return;
-        const std::optional<QString> equivalent = sia::eventMessage(report.account, *report.event);
-        if (!equivalent) {
-            const store::PendingRow p = unknownSiaAlarm(row, report);
-            effects.pendingRow = events.insertPending(p).rowid;
-            effects.pendingPriority = p.priority;
-            effects.prompt = true;
-            effects.soundPriority = p.priority;
-            return;
-        }
-        data = *equivalent;
-    }
-
-    EventMessageError decodeError;
-    const std::optional<EventMessage> message = DecodeEventMessage(data.left(255), &decodeError);
-    if (!message)
-        throw DecodeFailure(decodeError.text);
-    const QString &account = message->account;
-    const int code = message->code;
-    const int group = message->group;
-    const int number = message->number;
-    const int eventType = EventTypeOf(message->qualifier, code);
+    const QString &account = message.account;
+    const int code = message.code;
+    const int group = message.group;
+    const int number = message.number;
+    const int eventType = EventTypeOf(message.qualifier, code);
 
     const std::optional<store::AccountRow> acc = events.account(account);
     if (!acc) {
-        const store::PendingRow p = unregisteredAlarm(row, *message, eventType);
-        effects.pendingRow = events.insertPending(p).rowid;
-        effects.pendingPriority = p.priority;
-        effects.prompt = true;
-        effects.soundPriority = p.priority;
+        const store::PendingRow p = unregisteredAlarm(row, message, eventType);
+        effects.pendingRows.append({events.insertPending(p).rowid, p.priority});
+        effects.soundPriorities.append(p.priority);
         return;
     }
 
@@ -627,11 +633,9 @@ void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
         p.idText = idText;
         p.priority = alarmSide ? rule.priority : 4;
         p.action = actionValue;
-        effects.pendingRow = events.insertPending(p).rowid;
-        effects.pendingPriority = p.priority;
+        effects.pendingRows.append({events.insertPending(p).rowid, p.priority});
         // The sound follows the rule's priority, also for restores queued as Low.
-        effects.prompt = true;
-        effects.soundPriority = rule.priority;
+        effects.soundPriorities.append(rule.priority);
         break;
     }
     case Handling::Log: {
@@ -646,7 +650,7 @@ void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
         h.operatorName = loc::text("System");
         h.comments = loc::text("Automatically Logged");
         h.timeActioned = core::now();
-        effects.historyRow = events.insertHistory(h).rowid;
+        effects.historyRows.append(events.insertHistory(h).rowid);
         break;
     }
     case Handling::Ignore:
@@ -694,8 +698,7 @@ void EventProcessor::queueMail(Effects &effects, const store::OutboxRow &row)
     try {
         const store::StoredRow stored = m_dm.events().insertOutbox(row);
         step(db, MailRelease);
-        effects.outboxRow = stored.rowid;
-        effects.outboxId = stored.id;
+        effects.outboxRows.append({stored.rowid, stored.id});
         effects.mailQueued = true;
         return;
     } catch (const store::EEngineError &e) {
@@ -741,15 +744,15 @@ QString EventProcessor::afterCommit(const Effects &effects)
 {
     QString failure;
     // The cursors take in the one new row each, without reading the others.
-    if (effects.pendingRow >= 0) {
-        m_dm.tbPending->noteInserted(effects.pendingRow);
-        m_dm.recordRules().pendingRowAdded(effects.pendingPriority);
+    for (const auto &[rowid, priority] : effects.pendingRows) {
+        m_dm.tbPending->noteInserted(rowid);
+        m_dm.recordRules().pendingRowAdded(priority);
     }
-    if (effects.historyRow >= 0)
-        m_dm.tbHistory->noteInserted(effects.historyRow);
-    if (effects.outboxRow >= 0) {
-        m_dm.tbOutbox->noteInserted(effects.outboxRow);
-        m_dm.announceRow(core::NewMailEventType, effects.outboxId);
+    for (const qint64 rowid : effects.historyRows)
+        m_dm.tbHistory->noteInserted(rowid);
+    for (const auto &[rowid, id] : effects.outboxRows) {
+        m_dm.tbOutbox->noteInserted(rowid);
+        m_dm.announceRow(core::NewMailEventType, id);
     }
     if (effects.mailQueued)
         m_mailReported = false;
@@ -771,9 +774,9 @@ QString EventProcessor::afterCommit(const Effects &effects)
             m_accountReload->start(recently ? kAccountReloadMs : 0);
         }
     }
-    if (effects.prompt)
-        startAlarmSound(effects.soundPriority);
-    if (effects.accountChanged || effects.prompt)
+    for (const int priority : effects.soundPriorities)
+        startAlarmSound(priority);
+    if (effects.accountChanged || !effects.soundPriorities.isEmpty())
         m_dm.consoleHooks().UpdateQueueControls();
     return failure;
 }

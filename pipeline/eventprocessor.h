@@ -13,6 +13,9 @@ class QTimer;
 
 namespace pipeline {
 
+struct EventMessage;
+struct SiaEvent;
+
 // Turns stored Comms rows into the station's reaction: account state and last
 // signal, a History row, a Pending row with an alarm sound, or nothing, and
 // independently an Outbox row for the key holders. Owned by the main window;
@@ -94,6 +97,11 @@ private:
     bool storeIsFree() const;
     Outcome processOne(int commsId, QString *failure);
     void applyEvent(const store::CommsRow &row, Effects &effects);
+    // One decoded event of the row (a type-S row may hold several).
+    void applyMessage(const store::CommsRow &row, const EventMessage &message, Effects &effects);
+    // An SIA event with no Contact ID equivalent: shown all the same.
+    void applyUnknownSia(const store::CommsRow &row, const QString &account, const SiaEvent &event,
+                         Effects &effects);
     void queueAfterCommit(const Effects &effects);
     void markFailed(int commsId);
     QString afterCommit(const Effects &effects);

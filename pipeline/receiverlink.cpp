@@ -249,6 +249,10 @@ void ReceiverLink::openDevice()
             openFailed(error);
             return;
         }
+        // What reached the line while nobody read it has no ACK coming: the
+        // receiver repeats it. Taken now, stale copies and half frames would
+        // put the ACKs out of step with the receiver's frames.
+        port->clear(QSerialPort::Input);
         m_device = port;
         attach(port);
         connect(port, &QSerialPort::errorOccurred, this, [this, port](QSerialPort::SerialPortError e) {

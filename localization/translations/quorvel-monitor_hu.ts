@@ -1768,6 +1768,12 @@ Fogadott adat: %s</translation>
             <translation>Nem nyilvántartott ügyfél</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C625">
+            <source>Unknown SIA event %s</source>
+            <comment>UnknownSIAEvent</comment>
+            <translation>Ismeretlen SIA-esemény: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C157">
             <source>No Action for this Event</source>
             <comment>NoActionForThisEvent</comment>
@@ -2828,6 +2834,27 @@ account number.</source>
             <source>Unable to save the settings to </source>
             <comment>UnableToSaveTheSettingsTo</comment>
             <translation>A beállítások nem menthetők ide: </translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>siacodes</name>
+        <message id="C626">
+            <source>An SIA event cannot be read (%1): %2</source>
+            <comment>AnSIAEventCannotBeRead</comment>
+            <translation>Egy SIA-esemény nem olvasható (%1): %2</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C627">
+            <source>no account</source>
+            <comment>NoAccount</comment>
+            <translation>nincs ügyfélszám</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C628">
+            <source>no event code</source>
+            <comment>NoEventCode</comment>
+            <translation>nincs eseménykód</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -4249,6 +4276,59 @@ account number.</source>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="P57">
+            <source>Cancel</source>
+            <comment>btnCancel.Caption</comment>
+            <translation>Mégse</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>LinkEditFrm</name>
+        <message id="P353">
+            <source>Receiver Link</source>
+            <comment>Caption</comment>
+            <translation>Vevőkapcsolat</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P354">
+            <source>Serial line&#13;
+Receiver at a network address</source>
+            <comment>cbKind.Items.Strings</comment>
+            <translation>Soros vonal&#13;
+Vevő hálózati címen</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P355">
+            <source>None&#13;
+Even&#13;
+Odd&#13;
+Mark&#13;
+Space</source>
+            <comment>cbParity.Items.Strings</comment>
+            <translation>Nincs&#13;
+Páros&#13;
+Páratlan&#13;
+Jelölés&#13;
+Szóköz</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P356">
+            <source>None&#13;
+Hardware (RTS/CTS)&#13;
+Software (XON/XOFF)</source>
+            <comment>cbFlowControl.Items.Strings</comment>
+            <translation>Nincs&#13;
+Hardveres (RTS/CTS)&#13;
+Szoftveres (XON/XOFF)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P357">
+            <source>OK</source>
+            <comment>btnOK.Caption</comment>
+            <translation>OK</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P358">
             <source>Cancel</source>
             <comment>btnCancel.Caption</comment>
             <translation>Mégse</translation>

@@ -11,6 +11,7 @@
 #include "store/tdmod.h"
 #include "support/floodpeer.h"
 #include "support/monitorprocess.h"
+#include "support/ptypair.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsoundplayer.h"
 #include "support/stationfolders.h"
@@ -308,6 +309,7 @@ private slots:
     void storeLockedDuringStream();
     void killedAndRestarted_data();
     void killedAndRestarted();
+    void killedDuringSerialStream();
     void receiverDropsMidFrame();
     void tenConnectionsAtOnce();
     void burstSentWithoutWaiting();
@@ -395,6 +397,39 @@ void TestFaults::killedAndRestarted()
     // Pipelined, every frame in flight at a kill may be stored and not acknowledged.
     checkOutcome(monitor, pipelined ? "kill -9 x5, pipelined" : "kill -9 x5", frames,
                  acknowledgedFrames(sim), pipelined ? kills * 64 : kills);
+    QVERIFY(monitor.terminate());
+}
+
+void TestFaults::killedDuringSerialStream()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is needed for a serial line (scripts/deps.sh --test installs it)");
+    MonitorProcess monitor;
+    PtyPair line(monitor.workFolder());
+    QVERIFY(line.open());
+    line.addToSettings(QDir(monitor.configFolder()).filePath(QStringLiteral("Quorvel.ini")));
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    const QList<QByteArray> frames = eventFrames(400, 1);
+    QVERIFY(monitor.registerAccounts(int(frames.size())));
+    // The receiver's end of the line stays open through the kills: the
+    // monitor's end goes and comes back, and the receiver repeats what has
+    // no ACK.
+    rxsim::SimulatorOptions options = simulatorOptions(monitor);
+    options.serialDevice = line.receiverEnd();
+    options.rate = 200;
+    rxsim::RxSimulator sim(options, frames);
+    sim.start();
+    const int kills = 3;
+    for (int k = 0; k < kills; ++k) {
+        QTest::qWait(200 + QRandomGenerator::global()->bounded(600));
+        monitor.kill();
+        QTest::qWait(QRandomGenerator::global()->bounded(300));
+        QVERIFY2(monitor.start(), monitor.output().constData());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 120000);
+    QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
+    QCOMPARE(sim.summary().unexpectedAcks, 0);
+    checkOutcome(monitor, "kill -9 x3, serial line", frames, acknowledgedFrames(sim), kills);
     QVERIFY(monitor.terminate());
 }
 

@@ -11,6 +11,8 @@
 #include "console/aboutbox.h"
 #include "mail/ui/gridmodel.h"
 #include "mail/ui/tcommsfrm.h"
+#include "mail/ui/tcomsetupfrm.h"
+#include "mail/ui/tlinkeditfrm.h"
 #include "console/messageboxes.h"
 #include "console/operatorsfrm.h"
 #include "console/operatorsession.h"
@@ -507,6 +509,30 @@ void TstLocalizerUi::mainWindowFitsInHungarian()
     }
     screenshot(&options, QStringLiteral("hu-report-options"));
     options.close();
+
+    // The receiver links: the setup with its list, the editor of one link,
+    // and the status bar of a station with several.
+    const QList<pipeline::LinkSettings> links{
+        pipeline::toSettings(pipeline::SerialLine{QStringLiteral("/dev/ttyUSB0")}),
+        pipeline::toSettings(pipeline::ClientAddress{QStringLiteral("127.0.0.1"), 1})};
+    mail::ui::TComSetupFrm setup(w.station().commSettings(), false, {}, &w);
+    setup.setLinks(links);
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    QVERIFY(setup.width() <= 790 && setup.height() <= 560);
+    screenshot(&setup, QStringLiteral("hu-communication-setup"));
+    setup.close();
+    mail::ui::TLinkEditFrm editor(links[1], &w);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QCOMPARE(editor.cbKind->currentIndex(), 1);
+    screenshot(&editor, QStringLiteral("hu-receiver-link"));
+    editor.close();
+    const QString port = w.station().settings().Port;
+    w.station().applyLinks(port, links);
+    QTRY_VERIFY(w.statusText(3).contains(QStringLiteral("/ 3")));
+    screenshot(&w, QStringLiteral("hu-main-window-links"));
+    w.station().applyLinks(port, {});
 
     // The history viewer's last column shows its whole title, in either language.
     reports::THistoryFrm history(s.dm(), &w);

@@ -10,6 +10,7 @@
 #include "localization/texts.h"
 #include "mail/ui/tcommsfrm.h"
 #include "mail/ui/tcomsetupfrm.h"
+#include "mail/ui/tlinkeditfrm.h"
 #include "mail/ui/tfrmemaildata.h"
 #include "pipeline/eventcatalogue.h"
 #include "reports/accountreport.h"
@@ -188,7 +189,12 @@ void TestWindowTexts::everyTextFollows_data()
         return w;
     });
     QTest::newRow("mail setup") << Factory([](Fixture &) -> QWidget * {
-        return new mail::ui::TComSetupFrm(mail::CommSettings{}, false, [](bool) {});
+        auto *w = new mail::ui::TComSetupFrm(mail::CommSettings{}, false, [](bool) {});
+        w->setLinks({pipeline::toSettings(pipeline::SerialLine{u"/dev/ttyS0"_s})});
+        return w;
+    });
+    QTest::newRow("receiver link") << Factory([](Fixture &) -> QWidget * {
+        return new mail::ui::TLinkEditFrm(pipeline::toSettings(pipeline::SerialLine{u"/dev/ttyS0"_s}));
     });
     QTest::newRow("received data") << Factory([](Fixture &f) -> QWidget * {
         return mail::ui::TCommsFrm::showViewer(f.dm(), kDateTime, nullptr);

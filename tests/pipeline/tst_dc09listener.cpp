@@ -210,7 +210,9 @@ void TestDc09Listener::answersAndRows_data()
     row("sia-dcs", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/BA015"), false, "ACK",
         false, u"[#1234|Nri1/BA015]"_s, 2);
     row("sia-dcs of another account number", message("SIA-DCS", "0005", "1", "ABCD01",
-        "#ABCD01|Nri2/id3/CL003", keyOf("1")), false, "ACK", true, u"[#1234|Nri2/CL003]"_s, 2);
+        "#ABCD01|Nri2/id3/CL003", keyOf("1")), false, "ACK", true, u"[#1234|Nri2/id3/CL003]"_s, 2);
+    row("sia-dcs longer than a row", message("SIA-DCS", "0005", "0", "1234",
+        "#1234|Nri1/BA015/BA016/BA017/BA018"), false, "ACK", false, u"[#1234|Nri1/BA015/BA016/BA017]"_s, 2);
     row("sia-dcs without equivalent", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/ZZ015"),
         false, "ACK", false, u"[#1234|Nri1/ZZ015]"_s, 2);
     row("sia-dcs unreadable", message("SIA-DCS", "0005", "0", "1234", "#1234|hello"), false, "ACK",
@@ -285,18 +287,23 @@ void TestDc09Listener::answersAndRows()
     if (!data.isEmpty()) {
         QCOMPARE(s.scalar(u"SELECT Data FROM Comms"_s).toString(), data);
         QCOMPARE(s.scalar(u"SELECT Protocol FROM Comms"_s).toInt(), protocol);
-        // Processed in the unit of work that stored it, before the ACK.
-        QCOMPARE(s.scalar(u"SELECT Processed FROM Comms"_s).toInt(), 1);
+        // Processed in the unit of work that stored it, before the ACK (2:
+        // taken, and reported as unreadable).
+        QCOMPARE(s.scalar(u"SELECT Processed FROM Comms"_s).toInt(),
+                 data.contains(u"hello"_s) ? 2 : 1);
     }
     // What reaches the operator: a burglary, shown; a SIA code with no
     // equivalent, shown as such; unreadable data, kept in Comms only.
-    const QString pending = s.scalar(u"SELECT EventDesc FROM Pending WHERE AccNo = '1234'"_s).toString();
+    const QString pending = s.scalar(u"SELECT EventDesc FROM Pending WHERE AccNo = '1234' "
+                                     "ORDER BY ID"_s).toString();
     if (data.startsWith(u"181234E130"_s) || data.contains(u"BA015"_s))
         QCOMPARE(pending, u"Area 01: Burglary Alarm - Zone 015"_s);
     else if (data.contains(u"ZZ015"_s))
-        QCOMPARE(pending, u"Area 01: Unknown SIA event ZZ015"_s);
+        QCOMPARE(pending, u"Unknown SIA event ZZ015"_s);
     else if (data.contains(u"hello"_s))
         QCOMPARE(pending, QString());
+    if (data.contains(u"BA017"_s))
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 3);
 }
 
 void TestDc09Listener::severalMessagesOnOneConnection()

@@ -1,4 +1,5 @@
 #include "pipeline/eventcatalogue.h"
+#include "pipeline/siacodes.h"
 #include "localization/texts.h"
 
 #include <QtTest>
@@ -38,6 +39,12 @@ private slots:
 
     void decode_data();
     void decode();
+
+    void siaCodes_data();
+    void siaCodes();
+    void siaBlock_data();
+    void siaBlock();
+    void siaBlockIsBounded();
     void decodeRejectsNonNumericField_data();
     void decodeRejectsNonNumericField();
 };
@@ -446,6 +453,130 @@ void TestEventCatalogue::decodeRejectsNonNumericField()
     QCOMPARE(error.text, u"An event of account %1 cannot be read: '%2' is not a valid integer "
                          "value\r\nReceived data: %3"_s.arg(data.mid(2, 4), fieldText, data));
     QVERIFY(!DecodeEventMessage(data).has_value()); // error report is optional
+}
+
+void TestEventCatalogue::siaCodes_data()
+{
+    QTest::addColumn<QString>("sia");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QChar>("qualifier");
+    QTest::newRow("BA burglary") << u"BA"_s << 130 << QChar(u'E');
+    QTest::newRow("BR burglary restore") << u"BR"_s << 130 << QChar(u'R');
+    QTest::newRow("BB burglary bypass") << u"BB"_s << 573 << QChar(u'E');
+    QTest::newRow("BU burglary unbypass") << u"BU"_s << 573 << QChar(u'R');
+    QTest::newRow("BT burglary trouble") << u"BT"_s << 380 << QChar(u'E');
+    QTest::newRow("BJ burglary trouble restore") << u"BJ"_s << 380 << QChar(u'R');
+    QTest::newRow("FA fire") << u"FA"_s << 110 << QChar(u'E');
+    QTest::newRow("FR fire restore") << u"FR"_s << 110 << QChar(u'R');
+    QTest::newRow("FB fire bypass") << u"FB"_s << 571 << QChar(u'E');
+    QTest::newRow("FU fire unbypass") << u"FU"_s << 571 << QChar(u'R');
+    QTest::newRow("FT fire trouble") << u"FT"_s << 373 << QChar(u'E');
+    QTest::newRow("FJ fire trouble restore") << u"FJ"_s << 373 << QChar(u'R');
+    QTest::newRow("PA panic") << u"PA"_s << 120 << QChar(u'E');
+    QTest::newRow("PR panic restore") << u"PR"_s << 120 << QChar(u'R');
+    QTest::newRow("HA hold-up") << u"HA"_s << 122 << QChar(u'E');
+    QTest::newRow("HR hold-up restore") << u"HR"_s << 122 << QChar(u'R');
+    QTest::newRow("MA medical") << u"MA"_s << 100 << QChar(u'E');
+    QTest::newRow("MR medical restore") << u"MR"_s << 100 << QChar(u'R');
+    QTest::newRow("GA gas") << u"GA"_s << 151 << QChar(u'E');
+    QTest::newRow("GR gas restore") << u"GR"_s << 151 << QChar(u'R');
+    QTest::newRow("KA heat") << u"KA"_s << 158 << QChar(u'E');
+    QTest::newRow("KR heat restore") << u"KR"_s << 158 << QChar(u'R');
+    QTest::newRow("TA tamper") << u"TA"_s << 137 << QChar(u'E');
+    QTest::newRow("TR tamper restore") << u"TR"_s << 137 << QChar(u'R');
+    QTest::newRow("OP opening by user") << u"OP"_s << 401 << QChar(u'E');
+    QTest::newRow("CL closing by user") << u"CL"_s << 401 << QChar(u'R');
+    QTest::newRow("OA automatic opening") << u"OA"_s << 403 << QChar(u'E');
+    QTest::newRow("CA automatic closing") << u"CA"_s << 403 << QChar(u'R');
+    QTest::newRow("OR disarm from alarm") << u"OR"_s << 406 << QChar(u'E');
+    QTest::newRow("AT AC loss") << u"AT"_s << 301 << QChar(u'E');
+    QTest::newRow("AR AC restore") << u"AR"_s << 301 << QChar(u'R');
+    QTest::newRow("YT low battery") << u"YT"_s << 302 << QChar(u'E');
+    QTest::newRow("YR battery restore") << u"YR"_s << 302 << QChar(u'R');
+    QTest::newRow("XT transmitter low battery") << u"XT"_s << 384 << QChar(u'E');
+    QTest::newRow("XR transmitter battery restore") << u"XR"_s << 384 << QChar(u'R');
+    QTest::newRow("LT phone line trouble") << u"LT"_s << 351 << QChar(u'E');
+    QTest::newRow("LR phone line restore") << u"LR"_s << 351 << QChar(u'R');
+    QTest::newRow("YC communications fail") << u"YC"_s << 354 << QChar(u'E');
+    QTest::newRow("YK communications restore") << u"YK"_s << 354 << QChar(u'R');
+    QTest::newRow("UT trouble") << u"UT"_s << 380 << QChar(u'E');
+    QTest::newRow("UJ trouble restore") << u"UJ"_s << 380 << QChar(u'R');
+    QTest::newRow("YA bell fault") << u"YA"_s << 321 << QChar(u'E');
+    QTest::newRow("YH bell restored") << u"YH"_s << 321 << QChar(u'R');
+    QTest::newRow("RR power up") << u"RR"_s << 305 << QChar(u'E');
+    QTest::newRow("RP automatic test") << u"RP"_s << 602 << QChar(u'E');
+    QTest::newRow("RX manual test") << u"RX"_s << 601 << QChar(u'E');
+    QTest::newRow("TS walk test start") << u"TS"_s << 607 << QChar(u'E');
+    QTest::newRow("TE walk test end") << u"TE"_s << 607 << QChar(u'R');
+    QTest::newRow("no equivalent") << u"XZ"_s << 0 << QChar();
+}
+
+void TestEventCatalogue::siaCodes()
+{
+    QFETCH(QString, sia);
+    QFETCH(int, code);
+    QFETCH(QChar, qualifier);
+    const auto cid = SiaToContactId(sia);
+    QCOMPARE(cid.has_value(), code != 0);
+    if (!cid)
+        return;
+    QCOMPARE(cid->code, code);
+    QCOMPARE(cid->qualifier, qualifier);
+    // Every equivalent is an event of the catalogue, with its text and group.
+    QVERIFY(EventCatalogueIndexOf(code) >= 0);
+}
+
+void TestEventCatalogue::siaBlock_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("parsed"); // account, then code/number/area per event; or the error
+
+    QTest::newRow("type-S frame data") << u"[#1234|Nri1/BA01]"_s << u"1234 BA/1/1"_s;
+    QTest::newRow("no brackets") << u"#1234|NBA015"_s << u"1234 BA/15/0"_s;
+    QTest::newRow("area without a slash") << u"#1234|Nri12BA015"_s << u"1234 BA/15/12"_s;
+    QTest::newRow("user from the id modifier") << u"[#1234|Nid7/CL]"_s << u"1234 CL/7/0"_s;
+    QTest::newRow("parameter wins over id") << u"[#1234|Nid7/CL003]"_s << u"1234 CL/3/0"_s;
+    QTest::newRow("several events and areas")
+        << u"[#00AB12|Nri1/BA015/BA016/ri2/FA001]"_s << u"00AB12 BA/15/1 BA/16/1 FA/1/2"_s;
+    QTest::newRow("time modifier skipped") << u"[#1234|Nti10:30/ri1/PA001]"_s << u"1234 PA/1/1"_s;
+    QTest::newRow("extra data after the block") << u"[#1234|NRP][Lat12.3]"_s << u"1234 RP/0/0"_s;
+    QTest::newRow("an old event") << u"[#1234|OBA003]"_s << u"1234 BA/3/0"_s;
+    QTest::newRow("no account") << u"[1234|NBA015]"_s << u"no account"_s;
+    QTest::newRow("no bar") << u"[#1234 NBA015]"_s << u"no account"_s;
+    QTest::newRow("no event") << u"[#1234|Nri1]"_s << u"no event code"_s;
+    QTest::newRow("empty") << QString() << u"no account"_s;
+}
+
+void TestEventCatalogue::siaBlock()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, parsed);
+    QString error;
+    const auto block = ParseSiaBlock(data, &error);
+    if (!block) {
+        QVERIFY2(error.startsWith(u"An SIA event cannot be read (%1)"_s.arg(parsed)),
+                 qPrintable(error));
+        return;
+    }
+    QStringList got{block->account};
+    for (const SiaEvent &e : block->events)
+        got << u"%1/%2/%3"_s.arg(e.code).arg(e.number).arg(e.area);
+    QCOMPARE(got.join(u' '), parsed);
+}
+
+void TestEventCatalogue::siaBlockIsBounded()
+{
+    // A flood of events in one block is cut at the limit, not taken whole.
+    QString data = u"[#1234|N"_s;
+    for (int i = 0; i < 1000; ++i)
+        data += u"BA%1/"_s.arg(i);
+    const auto block = ParseSiaBlock(data + u']');
+    QVERIFY(block);
+    QCOMPARE(block->events.size(), kMaxSiaEvents);
+    // A parameter of any length reads without overflow.
+    const auto big = ParseSiaBlock(u"[#1234|NBA99999999999999999999]"_s);
+    QVERIFY(big);
+    QCOMPARE(big->events.first().number, 999999);
 }
 
 QTEST_GUILESS_MAIN(TestEventCatalogue)

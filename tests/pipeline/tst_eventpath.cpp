@@ -148,9 +148,7 @@ void TestEventPath::committedBeforeItsAck_data()
     QTest::newRow("test call") << eventFrame("181234E60200000") << 1 << 1;
     QTest::newRow("unregistered account") << eventFrame("189999E13001005") << 1 << 1;
     QTest::newRow("undecodable") << eventFrame("181234E1X001005") << 2 << 0;
-    // A type-S burglary takes the road of its Contact ID equivalent.
-    QTest::newRow("type S") << QByteArray("S011[#1234|Nri1/BA01]") << 1 << 1;
-    QTest::newRow("type S, unreadable") << QByteArray("S011[#1234|hello]") << 1 << 0;
+    QTest::newRow("type S, its SIA event") << QByteArray("S011[#1234|Nri1/BA01]") << 1 << 1;
 }
 
 void TestEventPath::committedBeforeItsAck()

@@ -2,6 +2,7 @@
 // Pending, History and Outbox rows, sounds and the processed mark out.
 #include "pipeline/eventcatalogue.h"
 #include "pipeline/eventprocessor.h"
+#include "pipeline/siacodes.h"
 #include "core/clock.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -266,6 +267,12 @@ struct Station
 
 int codeOf(const QString &data)
 {
+    // A type-S row: the Contact ID code of its first SIA event.
+    if (data.startsWith(u'[')) {
+        const auto block = ParseSiaBlock(data);
+        const auto cid = block ? SiaToContactId(block->events.first().code) : std::nullopt;
+        return cid ? cid->code : 0;
+    }
     return data.mid(7, 3).toInt();
 }
 
@@ -302,6 +309,7 @@ private slots:
 
     void operatorEditOfAccountSurvives();
     void backlogProcessedOnceInOrderAfterRestart();
+    void siaBlocks();
     void failedEvent_data();
     void failedEvent();
     void nonNumericFieldIsReportedAndNextProcessed_data();
@@ -433,18 +441,34 @@ void TestEventProcessor::eventRows_data()
                        {u"EventText"_s, u"Unregistered account"_s},
                        {u"AccNo"_s, u"ABCD"_s},
                        {u"EventDesc"_s, u"Account ABCD not registered - System: AC Fail Restore"_s}};
-    QTest::newRow("protocol 2 that is no SIA event is only stored")
-        << u"181234E13001005"_s << 2 << none << QString() << none;
-    // A receiver's type-S frame: its SIA event takes its Contact ID road.
-    QTest::newRow("type S burglary")
+    // Type-S rows: each SIA event as the Contact ID event it stands for.
+    QTest::newRow("SIA burglary prompted")
         << u"[#1234|Nri1/BA005]"_s << 2 << none << u"Pending"_s
-        << QVariantMap{{u"Priority"_s, 2}, {u"EventCode"_s, 130}, {u"AccNo"_s, u"1234"_s}};
-    QTest::newRow("type S code without equivalent")
-        << u"[#1234|Nri1/XQ005]"_s << 2 << none << u"Pending"_s
         << QVariantMap{{u"Priority"_s, 2},
+                       {u"EventType"_s, 1},
+                       {u"EventCode"_s, 130},
+                       {u"EventGroup"_s, u"Ground Floor"_s},
+                       {u"EventID"_s, 5},
+                       {u"IDText"_s, u"Front Door"_s},
+                       {u"AccNo"_s, u"1234"_s},
+                       {u"EventDesc"_s, u"Ground Floor: Burglary Alarm - Zone 005 (Front Door)"_s}};
+    QTest::newRow("SIA opening by the user of the id modifier")
+        << u"[#1234|Nri1id3/OP]"_s << 2 << none << u"History"_s
+        << QVariantMap{{u"EventType"_s, 2},
+                       {u"EventCode"_s, 401},
+                       {u"EventDesc"_s, u"Ground Floor: Opened  by User 003 (Bob)"_s}};
+    QTest::newRow("SIA closing, extra data after the block")
+        << u"[#1234|Nri1/CL003][Xtext]"_s << 2 << none << u"History"_s
+        << QVariantMap{{u"EventType"_s, 4}, {u"EventCode"_s, 401}};
+    QTest::newRow("SIA code without an equivalent")
+        << u"[#1234|Nri1/XZ005]"_s << 2 << none << u"Pending"_s
+        << QVariantMap{{u"Priority"_s, 2},
+                       {u"EventType"_s, 1},
                        {u"EventCode"_s, 0},
-                       {u"EventText"_s, u"Unknown SIA event XQ"_s},
-                       {u"EventDesc"_s, u"Area 01: Unknown SIA event XQ005"_s}};
+                       {u"Action"_s, 2},
+                       {u"EventGroup"_s, u"Area 01"_s},
+                       {u"AccNo"_s, u"1234"_s},
+                       {u"EventDesc"_s, u"Unknown SIA event XZ005"_s}};
 }
 
 void TestEventProcessor::eventRows()
@@ -853,6 +877,35 @@ void TestEventProcessor::failedEvent_data()
                                     << u"An event of account 1234 cannot be read: '1X0' is not "
                                        "a valid integer value\r\nReceived data: 181234E1X001005"_s
                                     << false;
+}
+
+void TestEventProcessor::siaBlocks()
+{
+    Station st;
+    RecordingSoundPlayer player;
+    SetSoundPlayer(&player);
+    // Two events in one block: both shown, each in its own area and zone.
+    const int two = st.process(u"[#1234|Nri1/BA005/ri2/FA003]"_s, 2);
+    QCOMPARE(st.processed(two).toInt(), 1);
+    QCOMPARE(count(st.dm(), u"Pending"_s), 2);
+    QSqlQuery q = st.dm().database().exec(
+        u"SELECT EventCode, EventID, EventGroup FROM Pending ORDER BY ID"_s);
+    QStringList rows;
+    while (q.next())
+        rows << u"%1 %2 %3"_s.arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString());
+    QCOMPARE(rows, (QStringList{u"130 5 Ground Floor"_s, u"110 3 Area 02"_s}));
+    QVERIFY(!player.played().isEmpty());
+    // No account, or no event in it: reported, marked, never tried again.
+    const QStringList unreadable{u"[1234|Nri1/BA005]"_s, u"[#1234|Nri1]"_s};
+    for (const QString &data : unreadable) {
+        st.messages.errors.clear();
+        const int id = st.process(data, 2);
+        QCOMPARE(st.processed(id).toInt(), 2);
+        QTRY_COMPARE(st.messages.errors.size(), 1);
+        QVERIFY2(st.messages.errors[0].startsWith(u"An SIA event cannot be read"_s),
+                 qPrintable(st.messages.errors[0]));
+    }
+    QCOMPARE(count(st.dm(), u"Pending"_s), 2);
 }
 
 void TestEventProcessor::failedEvent()

@@ -10,13 +10,16 @@
 #include "store/transmitters.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsoundplayer.h"
+#include "support/ptypair.h"
 #include "support/stationfolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSerialPort>
+#include <QSettings>
+#include <QTcpServer>
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -51,6 +54,7 @@ private slots:
     void startUpAndShutDownKeepTheirOrder();
     void stopWithoutStartLeavesTheSettingsAlone();
     void runsADc09ReceiverPerLink();
+    void severalLinksShareTheRoad();
 };
 
 void TestStation::takesAFrameWithNoWindow()
@@ -258,6 +262,93 @@ void TestStation::stopWithoutStartLeavesTheSettingsAlone()
              QStringLiteral("kept"));
     QCOMPARE(folders.setting(QStringLiteral("Communication"), QStringLiteral("Port")),
              QString::number(folders.port()));
+}
+
+void TestStation::severalLinksShareTheRoad()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is needed for a serial line (scripts/deps.sh --test installs it)");
+    StationFolders folders;
+    PtyPair line(folders.root());
+    QVERIFY(line.open());
+    QTcpServer receiver;
+    QVERIFY(receiver.listen(QHostAddress::LocalHost));
+    {
+        QSettings ini(folders.settingsPath(), QSettings::IniFormat);
+        const QList<QStringList> links{
+            {QStringLiteral("serial"), QStringLiteral("Device"), line.stationEnd(),
+             QStringLiteral("Speed"), QStringLiteral("115200")},
+            {QStringLiteral("client"), QStringLiteral("Host"), QStringLiteral("127.0.0.1"),
+             QStringLiteral("Port"), QString::number(receiver.serverPort())},
+            // Another program's kind: kept, not used.
+            {QStringLiteral("pager"), QStringLiteral("Number"), QStringLiteral("12, 34")},
+        };
+        ini.beginWriteArray(QStringLiteral("Receiver Links"), int(links.size()));
+        for (int i = 0; i < links.size(); ++i) {
+            ini.setArrayIndex(i);
+            ini.setValue(QStringLiteral("Kind"), links[i][0]);
+            for (qsizetype k = 1; k + 1 < links[i].size(); k += 2)
+                ini.setValue(links[i][k], links[i][k + 1]);
+        }
+        ini.endArray();
+    }
+    RecordingMessages messages;
+    RecordingSoundPlayer sound;
+    pipeline::SetSoundPlayer(&sound);
+    {
+        Station station(folders.options());
+        QSignalSpy tips(&station, &Station::statusToolTipChanged);
+        station.start();
+        addAccount(station.dm(), QStringLiteral("1234"));
+        QCOMPARE(station.extraLinkCount(), 3);
+        QTRY_VERIFY(station.extraLink(0).isOpen() && station.extraLink(1).isOpen());
+        QVERIFY(!station.extraLink(2).isOpen());
+        QCOMPARE(station.statusText(3), QStringLiteral("Receivers: 0 of 3 online"));
+        QVERIFY2(station.statusToolTip(3).contains(
+                     QStringLiteral("Serial line %1 \u2014 Receiver: Offline").arg(line.stationEnd())),
+                 qPrintable(station.statusToolTip(3)));
+
+        // A heartbeat on the serial line, an alarm from the receiver we
+        // connected to: each answered on its own link, the alarm prompted.
+        QSerialPort rxLine(line.receiverEnd());
+        QVERIFY(rxLine.open(QIODevice::ReadWrite));
+        rxLine.write(QByteArray("1011") + QByteArray(11, ' ') + '@' + QByteArray(4, ' ') + '\x14');
+        QVERIFY(rxLine.flush() || rxLine.bytesToWrite() == 0);
+        QTRY_COMPARE(rxLine.bytesAvailable(), 1);
+        QCOMPARE(rxLine.readAll(), QByteArray("\x06"));
+        QTRY_COMPARE(station.statusText(3), QStringLiteral("Receivers: 1 of 3 online"));
+        QTRY_VERIFY(receiver.hasPendingConnections());
+        std::unique_ptr<QTcpSocket> rx(receiver.nextPendingConnection());
+        rx->write("5011 181234E13001015\x14");
+        rx->flush();
+        QTRY_COMPARE(rx->bytesAvailable(), 1);
+        QCOMPARE(rx->readAll(), QByteArray("\x06"));
+        QTRY_COMPARE(station.statusText(3), QStringLiteral("Receivers: 2 of 3 online"));
+        QTRY_COMPARE_WITH_TIMEOUT(count(station.dm(), "SELECT COUNT(*) FROM Pending"), 1, 10000);
+        QVERIFY(!tips.isEmpty());
+
+        // Settings applied again with the serial line as it was: it runs on,
+        // untouched; the receiver we connected to is dropped.
+        pipeline::ReceiverLink *serial = &station.extraLink(0);
+        QList<pipeline::LinkSettings> kept = station.settings().Links;
+        kept.removeAt(1);
+        QVERIFY(station.applyLinks(QString::number(folders.port()), kept));
+        QCOMPARE(station.extraLinkCount(), 2);
+        QCOMPARE(&station.extraLink(0), serial);
+        QVERIFY(serial->isOpen());
+        QTRY_COMPARE(rx->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(station.statusText(3), QStringLiteral("Receivers: 1 of 2 online"));
+        station.stop();
+    }
+    // Written back as read, the unknown kind with its values.
+    QSettings ini(folders.settingsPath(), QSettings::IniFormat);
+    QCOMPARE(ini.beginReadArray(QStringLiteral("Receiver Links")), 3);
+    ini.setArrayIndex(2);
+    QCOMPARE(ini.value(QStringLiteral("Kind")).toString(), QStringLiteral("pager"));
+    QCOMPARE(ini.value(QStringLiteral("Number")).toString(), QStringLiteral("12, 34"));
+    ini.endArray();
+    pipeline::SetSoundPlayer(nullptr);
+    QVERIFY2(messages.all().isEmpty(), qPrintable(messages.all().join(QLatin1Char('|'))));
 }
 
 QTEST_GUILESS_MAIN(TestStation)

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -25,6 +26,17 @@ QString PtyPair::stationEnd() const
 QString PtyPair::receiverEnd() const
 {
     return m_folder + QStringLiteral("/receiver");
+}
+
+void PtyPair::addToSettings(const QString &settingsPath, int baud) const
+{
+    QSettings ini(settingsPath, QSettings::IniFormat);
+    ini.beginWriteArray(QStringLiteral("Receiver Links"), 1);
+    ini.setArrayIndex(0);
+    ini.setValue(QStringLiteral("Kind"), QStringLiteral("serial"));
+    ini.setValue(QStringLiteral("Device"), stationEnd());
+    ini.setValue(QStringLiteral("Speed"), QString::number(baud));
+    ini.endArray();
 }
 
 bool PtyPair::open()

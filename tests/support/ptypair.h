@@ -25,6 +25,9 @@ public:
 
     QString stationEnd() const;
     QString receiverEnd() const;
+    // Names the station's end as the station's one serial link in its
+    // settings file.
+    void addToSettings(const QString &settingsPath, int baud = 115200) const;
 
 private:
     QString m_folder;

@@ -11,6 +11,7 @@
 #include "mail/ui/tcommsfrm.h"
 #include "mail/ui/tcomsetupfrm.h"
 #include "mail/ui/tfrmemaildata.h"
+#include "mail/ui/tlinkeditfrm.h"
 #include "pipeline/eventcatalogue.h"
 #include "reports/thistoryfrm.h"
 #include "reports/treportoptions.h"
@@ -28,7 +29,14 @@ QList<WindowEntry> registeredWindows()
         {[](WalkFixture &f) -> QWidget * { return new console::TLogOnFrm(*f.dm().tbOperators, {}); }},
         {[](WalkFixture &f) -> QWidget * { return new console::TOperatorsFrm(*f.dm().tbOperators); }},
         {[](WalkFixture &) -> QWidget * {
-            return new mail::ui::TComSetupFrm(mail::CommSettings{}, false, [](bool) {});
+            auto *w = new mail::ui::TComSetupFrm(mail::CommSettings{}, false, [](bool) {});
+            w->setLinks({pipeline::toSettings(pipeline::SerialLine{QStringLiteral("/dev/ttyS0")}),
+                         pipeline::toSettings(pipeline::ClientAddress{QStringLiteral("192.0.2.10"), 1025})});
+            return w;
+        }},
+        {[](WalkFixture &) -> QWidget * {
+            return new mail::ui::TLinkEditFrm(
+                pipeline::toSettings(pipeline::SerialLine{QStringLiteral("/dev/ttyS0")}));
         }},
         {[dateTime](WalkFixture &f) -> QWidget * { return mail::ui::TCommsFrm::showViewer(f.dm(), dateTime, nullptr); }},
         {[dateTime](WalkFixture &f) -> QWidget * { return new mail::ui::TfrmEmailData(f.dm(), dateTime); }},

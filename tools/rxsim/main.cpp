@@ -134,6 +134,9 @@ rxsim::SimulatorOptions simulatorOptions(const QCommandLineParser &parser, const
     if (s.host.isEmpty())
         throw Usage{QStringLiteral("--host must not be empty")};
     s.port = static_cast<quint16>(options.integer(QStringLiteral("port"), s.port, 1, 65535));
+    s.serialDevice = parser.value(QStringLiteral("serial"));
+    s.baudRate = static_cast<qint32>(
+        options.integer(QStringLiteral("baud"), s.baudRate, 50, 4000000));
     s.ackTimeoutMs = static_cast<int>(
         options.integer(QStringLiteral("ack-timeout"), s.ackTimeoutMs, 1, 3600000));
     s.maxRepeats =
@@ -157,6 +160,12 @@ void addOptions(QCommandLineParser &parser)
           QStringLiteral("address"), QStringLiteral("127.0.0.1")),
         O(QStringLiteral("port"), QStringLiteral("Monitor port (default 2000)."),
           QStringLiteral("port"), QStringLiteral("2000")),
+        O(QStringLiteral("serial"),
+          QStringLiteral("Send on this serial device instead of connecting to the port "
+                         "(the receiver's end of a serial line)."),
+          QStringLiteral("device")),
+        O(QStringLiteral("baud"), QStringLiteral("Serial line speed (default 115200)."),
+          QStringLiteral("baud"), QStringLiteral("115200")),
         O(QStringLiteral("heartbeat"), QStringLiteral("Send N heartbeat frames."),
           QStringLiteral("N")),
         O(QStringLiteral("frame"), QStringLiteral("Send this frame as it stands (repeatable)."),

@@ -3,6 +3,7 @@
 #include "tools/rxsim/framesource.h"
 
 #include <QEventLoop>
+#include <QSerialPort>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -44,8 +45,16 @@ QString printable(const QByteArray &frame)
 
 RxSimulator::RxSimulator(const SimulatorOptions &options, const QList<QByteArray> &frames,
                          QObject *parent)
-    : QObject(parent), m_options(options), m_socket(new QTcpSocket(this))
+    : QObject(parent), m_options(options)
 {
+    if (m_options.serialDevice.isEmpty()) {
+        m_socket = new QTcpSocket(this);
+        m_device = m_socket;
+    } else {
+        m_port = new QSerialPort(m_options.serialDevice, this);
+        m_port->setBaudRate(m_options.baudRate);
+        m_device = m_port;
+    }
     m_frames.reserve(frames.size());
     for (const QByteArray &text : frames) {
         FrameRecord record;
@@ -71,12 +80,19 @@ RxSimulator::RxSimulator(const SimulatorOptions &options, const QList<QByteArray
         finish(QStringLiteral("duration of %1 s reached").arg(m_options.durationSeconds));
     });
 
-    connect(m_socket, &QTcpSocket::connected, this, &RxSimulator::onConnected);
-    connect(m_socket, &QTcpSocket::readyRead, this, &RxSimulator::onReadyRead);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+    connect(m_device, &QIODevice::readyRead, this, &RxSimulator::onReadyRead);
+    connect(m_device, &QIODevice::bytesWritten, this, [this] {
         if (m_options.pipelined)
             pump();
     });
+    if (m_port) {
+        connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+            if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError)
+                onConnectionLost(m_port->errorString());
+        });
+        return;
+    }
+    connect(m_socket, &QTcpSocket::connected, this, &RxSimulator::onConnected);
     connect(m_socket, &QTcpSocket::disconnected, this,
             [this] { onConnectionLost(QStringLiteral("closed by the monitor")); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
@@ -88,8 +104,32 @@ RxSimulator::RxSimulator(const SimulatorOptions &options, const QList<QByteArray
 
 RxSimulator::~RxSimulator()
 {
-    m_socket->disconnect(this);
-    m_socket->abort();
+    m_device->disconnect(this);
+    closeDevice(true);
+}
+
+void RxSimulator::flushDevice()
+{
+    if (m_socket)
+        m_socket->flush();
+    else
+        m_port->flush();
+}
+
+void RxSimulator::closeDevice(bool abort)
+{
+    if (m_port)
+        m_port->close();
+    else if (abort)
+        m_socket->abort();
+    else if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->disconnectFromHost();
+}
+
+QString RxSimulator::where() const
+{
+    return m_port ? m_options.serialDevice
+                  : QStringLiteral("%1:%2").arg(m_options.host).arg(m_options.port);
 }
 
 void RxSimulator::start()
@@ -124,6 +164,13 @@ void RxSimulator::connectToMonitor()
         return;
     ++m_attemptsWithoutAck;
     m_state = State::Connecting;
+    if (m_port) {
+        if (m_port->open(QIODevice::ReadWrite))
+            onConnected();
+        else
+            onConnectionLost(m_port->errorString());
+        return;
+    }
     m_connectTimer.start(kConnectTimeoutMs);
     m_socket->connectToHost(m_options.host, m_options.port);
 }
@@ -135,8 +182,9 @@ void RxSimulator::onConnected()
     m_connectTimer.stop();
     m_state = State::Connected;
     ++m_connections;
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    emit notice(QStringLiteral("connected to %1:%2").arg(m_options.host).arg(m_options.port));
+    if (m_socket)
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    emit notice(QStringLiteral("connected to %1").arg(where()));
 
     // Pacing starts afresh on every connection: no burst to catch up the
     // time spent reconnecting.
@@ -159,7 +207,7 @@ void RxSimulator::onConnectionLost(const QString &why)
     if (m_state != State::Connecting && m_state != State::Connected)
         return;
     // ACKs that arrived just before the close still count.
-    if (m_state == State::Connected && m_socket->bytesAvailable() > 0) {
+    if (m_state == State::Connected && m_device->bytesAvailable() > 0) {
         onReadyRead();
         if (m_state != State::Connected)
             return;
@@ -169,9 +217,9 @@ void RxSimulator::onConnectionLost(const QString &why)
     m_ackTimer.stop();
     m_sendTimer.stop();
     m_connectTimer.stop();
-    m_socket->abort();
+    closeDevice(true);
 
-    const QString where = QStringLiteral("%1:%2").arg(m_options.host).arg(m_options.port);
+    const QString where = this->where();
     if (m_attemptsWithoutAck > m_options.reconnectAttempts) {
         finish(QStringLiteral("no ACK from %1 over %2 connection attempts (last: %3)")
                    .arg(where)
@@ -191,7 +239,7 @@ void RxSimulator::onReadyRead()
 {
     if (m_state != State::Connected)
         return;
-    const QByteArray data = m_socket->readAll();
+    const QByteArray data = m_device->readAll();
     bool progressed = false;
     for (const char byte : data) {
         if (byte != Ack) {
@@ -225,8 +273,8 @@ void RxSimulator::onAckTimeout()
     // An ACK already here but not yet read (this process was slow to get
     // round to it) is no missed ACK: repeating now would cross it.
     const int oldest = m_oldestUnacked;
-    m_socket->waitForReadyRead(0);
-    if (m_state == State::Connected && m_socket->bytesAvailable() > 0)
+    m_device->waitForReadyRead(0);
+    if (m_state == State::Connected && m_device->bytesAvailable() > 0)
         onReadyRead();
     if (m_state != State::Connected || m_oldestUnacked != oldest || m_oldestUnacked == m_next)
         return;
@@ -235,7 +283,7 @@ void RxSimulator::onAckTimeout()
             finish(QStringLiteral("%1 frame(s) got no ACK within %2 ms of the last activity")
                        .arg(m_next - m_oldestUnacked)
                        .arg(m_options.ackTimeoutMs));
-        } else if (m_socket->bytesToWrite() > kMaxBufferedBytes) {
+        } else if (m_device->bytesToWrite() > kMaxBufferedBytes) {
             finish(QStringLiteral("the monitor took no frames and sent no ACK for %1 ms")
                        .arg(m_options.ackTimeoutMs));
         }
@@ -278,7 +326,7 @@ void RxSimulator::pump()
             }
         }
         if (m_options.pipelined) {
-            if (m_socket->bytesToWrite() > kMaxBufferedBytes)
+            if (m_device->bytesToWrite() > kMaxBufferedBytes)
                 return; // bytesWritten resumes
             if (++batch > kBatchFrames) {
                 m_sendTimer.start(0);
@@ -288,7 +336,7 @@ void RxSimulator::pump()
         send(m_next);
         m_ackTimer.start(m_options.ackTimeoutMs);
         if (!m_options.pipelined)
-            m_socket->flush();
+            flushDevice();
     }
     if (m_oldestUnacked == m_frames.size())
         finish({});
@@ -306,7 +354,7 @@ void RxSimulator::send(int index)
 
 void RxSimulator::write(int index)
 {
-    m_socket->write(m_frames.at(index).text + FrameEnd);
+    m_device->write(m_frames.at(index).text + FrameEnd);
 }
 
 bool RxSimulator::repeat(int index, RepeatReason reason)
@@ -324,7 +372,7 @@ bool RxSimulator::repeat(int index, RepeatReason reason)
     emit frameRepeated(index, reason);
     write(index);
     if (!m_options.pipelined)
-        m_socket->flush();
+        flushDevice();
     return true;
 }
 
@@ -341,8 +389,7 @@ void RxSimulator::finish(const QString &stopReason)
     m_reconnectTimer.stop();
     m_heartbeatTimer.stop();
     m_durationTimer.stop();
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->disconnectFromHost();
+    closeDevice(false);
     emit finished();
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+class QIODevice;
+class QSerialPort;
 class QTcpSocket;
 
 namespace rxsim {
@@ -16,6 +18,10 @@ struct SimulatorOptions
 {
     QString host = QStringLiteral("127.0.0.1");
     quint16 port = 2000;
+    // A serial line to send on instead (the receiver's automation port):
+    // "connected" once open; the monitor's end may come and go on it.
+    QString serialDevice;
+    qint32 baudRate = 115200;
     int ackTimeoutMs = 4000;
     int maxRepeats = 100;             // repeats of one frame before the run gives up
     bool pipelined = false;           // send on without waiting for each ACK
@@ -122,7 +128,13 @@ private:
 
     SimulatorOptions m_options;
     QList<FrameRecord> m_frames;
+    // Frames go out on one of these.
     QTcpSocket *m_socket = nullptr;
+    QSerialPort *m_port = nullptr;
+    QIODevice *m_device = nullptr;
+    void flushDevice();
+    void closeDevice(bool abort);
+    QString where() const;
     State m_state = State::Idle;
     QElapsedTimer m_clock;
 

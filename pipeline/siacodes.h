@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pipeline {
+
+// One event of an SIA data block: "BA015" in "#1234|Nri1/BA015".
+struct SiaEvent
+{
+    QString code;    // two capitals, "BA"
+    QString text;    // the event as received, code and parameter: "BA015"
+    int number = 0;  // zone or user: the parameter, or the "id" modifier
+    int area = 0;    // the "ri" modifier; 0 = the system as a whole
+};
+
+// An SIA data block as a receiver's type-S frame or an IP panel hands it over,
+// "[#1234|Nri1/BA015]", with or without its brackets.
+struct SiaBlock
+{
+    QString account;
+    QList<SiaEvent> events;
+};
+
+// Reads the block. Empty, with *error (translated) when given, when it holds
+// no account or no event. A block holds at most this many events.
+inline constexpr int kMaxSiaEvents = 16;
+std::optional<SiaBlock> ParseSiaBlock(const QString &data, QString *error = nullptr);
+
+// The Contact ID event an SIA code stands for: code and qualifier ('E' new
+// event or opening, 'R' restore or closing).
+struct ContactIdEquivalent
+{
+    int code = 0;
+    QChar qualifier;
+};
+std::optional<ContactIdEquivalent> SiaToContactId(const QString &siaCode);
+
+// The table, for tests and the documentation of a station.
+struct SiaMapping
+{
+    const char *sia;
+    int code;
+    char qualifier;
+};
+QList<SiaMapping> SiaMappings();
+
+} // namespace pipeline
