@@ -171,6 +171,18 @@
             <translation>Hálózati táphiba</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C629">
+            <source>AES Key</source>
+            <comment>AESKey</comment>
+            <translation>AES-kulcs</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C630">
+            <source>AES key (hex):</source>
+            <comment>AESKeyHex</comment>
+            <translation>AES-kulcs (hex):</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C5">
             <source>Acc No:</source>
             <comment>AccNo</comment>
@@ -501,6 +513,12 @@
             <translation>E-mail:</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C631">
+            <source>Encryption Required</source>
+            <comment>EncryptionRequired</comment>
+            <translation>Titkosítás kötelező</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C492">
             <source>Engr on Site:</source>
             <comment>EngrOnSite</comment>
@@ -621,6 +639,12 @@
             <translation>Magas hőmérséklet</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C632">
+            <source>IP Transmitters</source>
+            <comment>IPTransmitters</comment>
+            <translation>IP-adók</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C353">
             <source>Import...</source>
             <comment>Import</comment>
@@ -717,6 +741,18 @@
             <translation>Vonal</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C633">
+            <source>Line Prefix</source>
+            <comment>LinePrefix</comment>
+            <translation>Vonalelőtag</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C634">
+            <source>Line prefix:</source>
+            <comment>LinePrefix2</comment>
+            <translation>Vonalelőtag:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C67">
             <source>Logged</source>
             <comment>Logged</comment>
@@ -799,6 +835,12 @@
             <source>Name</source>
             <comment>Name2</comment>
             <translation>Név</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C635">
+            <source>New</source>
+            <comment>New</comment>
+            <translation>Új</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C361">
@@ -1107,6 +1149,18 @@
             <translation>Vasárnap:</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C636">
+            <source>Supervision (min)</source>
+            <comment>SupervisionMin</comment>
+            <translation>Felügyelet (perc)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C637">
+            <source>Supervision interval (minutes, 0 = none):</source>
+            <comment>SupervisionIntervalMinutes0None</comment>
+            <translation>Felügyeleti idő (perc, 0 = nincs):</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C494">
             <source>System Closed:</source>
             <comment>SystemClosed</comment>
@@ -1153,6 +1207,18 @@
             <source>Time:</source>
             <comment>Time</comment>
             <translation>Idő:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C638">
+            <source>Transmitter Account</source>
+            <comment>TransmitterAccount</comment>
+            <translation>Adóazonosító</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C639">
+            <source>Transmitter account:</source>
+            <comment>TransmitterAccount2</comment>
+            <translation>Adóazonosító:</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C378">
@@ -1609,6 +1675,114 @@ Monitor</translation>
         </message>
     </context>
     <context>
+        <name>dc09linkpage</name>
+        <message id="C640">
+            <source>SIA DC-09 receiver (IP transmitters)</source>
+            <comment>SIADC09ReceiverIPTransmitters</comment>
+            <translation>SIA DC-09 vevő (IP-adók)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C641">
+            <source>TCP port:</source>
+            <comment>TCPPort</comment>
+            <translation>TCP-port:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C642">
+            <source>UDP port:</source>
+            <comment>UDPPort</comment>
+            <translation>UDP-port:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C643">
+            <source>Listen address:</source>
+            <comment>ListenAddress</comment>
+            <translation>Figyelt cím:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C644">
+            <source>every interface</source>
+            <comment>EveryInterface</comment>
+            <translation>minden hálózati csatoló</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C645">
+            <source>Panels reach this receiver over the network. Each transmitter must be registered, with its key, in the account manager.</source>
+            <comment>PanelsReachThisReceiverOverTheNetworkEac</comment>
+            <translation>A központok hálózaton érik el ezt a vevőt. Minden adót a kulcsával együtt fel kell venni az ügyfélkezelőben.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>dc09listener</name>
+        <message id="C646">
+            <source>'%s' is not a TCP port (1 to 65535).</source>
+            <comment>IsNotATCPPort1To65535</comment>
+            <translation>A(z) '%s' nem TCP-port (1–65535).</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C647">
+            <source>'%s' is not a UDP port (1 to 65535).</source>
+            <comment>IsNotAUDPPort1To65535</comment>
+            <translation>A(z) '%s' nem UDP-port (1–65535).</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C648">
+            <source>A DC-09 receiver needs a TCP port, a UDP port, or both.</source>
+            <comment>ADC09ReceiverNeedsATCPPortAUDPPortOrBoth</comment>
+            <translation>A DC-09 vevőnek TCP-port, UDP-port vagy mindkettő kell.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C649">
+            <source>'%s' is not an address to listen on.</source>
+            <comment>IsNotAnAddressToListenOn</comment>
+            <translation>A(z) '%s' nem figyelhető cím.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C650">
+            <source>TCP port %s: %s</source>
+            <comment>TCPPort</comment>
+            <translation>%s TCP-port: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C651">
+            <source>UDP port %s: %s</source>
+            <comment>UDPPort</comment>
+            <translation>%s UDP-port: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C652">
+            <source>IP transmitter %s is not registered: its messages are refused (DUH). Register it in the account manager.</source>
+            <comment>IPTransmitterIsNotRegisteredItsMessagesA</comment>
+            <translation>A(z) %s IP-adó nincs nyilvántartva: üzeneteit a program elutasítja (DUH). Vegye fel az ügyfélkezelőben.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C653">
+            <source>The encrypted messages of IP transmitter %s (account %s) cannot be read: check its AES key.</source>
+            <comment>TheEncryptedMessagesOfIPTransmitterAccou</comment>
+            <translation>A(z) %s IP-adó (ügyfél: %s) titkosított üzenetei nem olvashatók: ellenőrizze az AES-kulcsát.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C654">
+            <source>IP transmitter %s (account %s) sent a message without the encryption it requires: refused (DUH).</source>
+            <comment>IPTransmitterAccountSentAMessageWithoutT</comment>
+            <translation>A(z) %s IP-adó (ügyfél: %s) a kötelező titkosítás nélkül küldött üzenetet: elutasítva (DUH).</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C655">
+            <source>Alarms from IP transmitters are waiting: the store is held by another program. They are stored and acknowledged as soon as it is free.</source>
+            <comment>AlarmsFromIPTransmittersAreWaitingTheSto</comment>
+            <translation>IP-adók riasztásai várakoznak: az adattárat egy másik program foglalja. Amint felszabadul, tárolásra és nyugtázásra kerülnek.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C656">
+            <source>An alarm from an IP transmitter cannot be stored: %s. It is not acknowledged, and it is tried again until it is stored.</source>
+            <comment>AnAlarmFromAnIPTransmitterCannotBeStored</comment>
+            <translation>Egy IP-adó riasztása nem tárolható: %s. Nem kerül nyugtázásra, és a program addig próbálja újra, amíg tárolni nem tudja.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
         <name>errors</name>
         <message id="C138">
             <source>Cannot create unique ID</source>
@@ -1937,6 +2111,12 @@ Fogadott adat: %s</translation>
             <source>Receiver at %1</source>
             <comment>ReceiverAt</comment>
             <translation>Vevő itt: %1</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C657">
+            <source>DC-09 receiver on %1</source>
+            <comment>DC09ReceiverOn</comment>
+            <translation>DC-09 vevő: %1</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C593">
@@ -2899,6 +3079,12 @@ account number.</source>
             <translation>Vevő: offline</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C658">
+            <source>IP transmitters online: %d of %d</source>
+            <comment>IPTransmittersOnlineOf</comment>
+            <translation>Elérhető IP-adók: %d / %d</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C596">
             <source>TCP port %1</source>
             <comment>TCPPort</comment>
@@ -2990,6 +3176,12 @@ account number.</source>
             <source>Name: %s</source>
             <comment>Name</comment>
             <translation>Név: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C659">
+            <source>IP Transmitters: Account No %s</source>
+            <comment>IPTransmittersAccountNo</comment>
+            <translation>IP-adók: %s számú ügyfél</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C458">
@@ -3493,6 +3685,78 @@ account number.</source>
             <source>Quorvel Alarm Monitor</source>
             <comment>QuorvelAlarmMonitor</comment>
             <translation>Quorvel Alarm Monitor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>transmitters</name>
+        <message id="C660">
+            <source>The line prefix must be 1 to 6 hex digits (0-9, A-F).</source>
+            <comment>TheLinePrefixMustBe1To6HexDigits09AF</comment>
+            <translation>A vonalelőtag 1–6 hexadecimális jegy (0-9, A-F) lehet.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C661">
+            <source>The transmitter account must be 3 to 16 hex digits (0-9, A-F).</source>
+            <comment>TheTransmitterAccountMustBe3To16HexDigit</comment>
+            <translation>Az adó azonosítója 3–16 hexadecimális jegy (0-9, A-F) lehet.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C662">
+            <source>The account must have four characters.</source>
+            <comment>TheAccountMustHaveFourCharacters</comment>
+            <translation>Az ügyfélszám négy karakterből áll.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C663">
+            <source>The AES key must be 32, 48 or 64 hex digits (128, 192 or 256 bits).</source>
+            <comment>TheAESKeyMustBe3248Or64HexDigits128192Or</comment>
+            <translation>Az AES-kulcs 32, 48 vagy 64 hexadecimális jegy (128, 192 vagy 256 bit) lehet.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C664">
+            <source>Encryption cannot be required without a key.</source>
+            <comment>EncryptionCannotBeRequiredWithoutAKey</comment>
+            <translation>Kulcs nélkül a titkosítás nem tehető kötelezővé.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C665">
+            <source>The supervision interval must be 0 to %d minutes.</source>
+            <comment>TheSupervisionIntervalMustBe0ToMinutes</comment>
+            <translation>A felügyeleti idő 0 és %d perc között lehet.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>transmitterspage</name>
+        <message id="C666">
+            <source>Encryption required</source>
+            <comment>EncryptionRequired</comment>
+            <translation>Titkosítás kötelező</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C667">
+            <source>none</source>
+            <comment>None</comment>
+            <translation>nincs</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C668">
+            <source>set (%d-bit)</source>
+            <comment>SetBit</comment>
+            <translation>beállítva (%d bites)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C669">
+            <source>Line prefix %s, account %s is already registered for account %s.</source>
+            <comment>LinePrefixAccountIsAlreadyRegisteredForA</comment>
+            <translation>A(z) %s vonalelőtag és %s azonosító már fel van véve a(z) %s ügyfélhez.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C670">
+            <source>Delete the transmitter with line prefix %s and account %s?</source>
+            <comment>DeleteTheTransmitterWithLinePrefixAndAcc</comment>
+            <translation>Törli a(z) %s vonalelőtagú, %s azonosítójú adót?</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -4292,10 +4556,24 @@ account number.</source>
         </message>
         <message id="P354">
             <source>Serial line&#13;
-Receiver at a network address</source>
+Receiver at a network address&#13;
+SIA DC-09 receiver (IP transmitters)</source>
             <comment>cbKind.Items.Strings</comment>
             <translation>Soros vonal&#13;
-Vevő hálózati címen</translation>
+Vevő hálózati címen&#13;
+SIA DC-09 vevő (IP-adók)</translation>
+            <extra-loc-version>2</extra-loc-version>
+        </message>
+        <message id="P359">
+            <source>every interface</source>
+            <comment>edDc09ListenAddress.TextHint</comment>
+            <translation>minden hálózati csatoló</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P360">
+            <source>Panels reach this receiver over the network. Each transmitter must be registered, with its key, in the account manager.</source>
+            <comment>lbDc09Hint.Caption</comment>
+            <translation>A központok hálózaton érik el ezt a vevőt. Minden adót a kulcsával együtt fel kell venni az ügyfélkezelőben.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="P355">
@@ -4668,6 +4946,102 @@ Szoftveres (XON/XOFF)</translation>
             <source>Print</source>
             <comment>btnPrint.Caption</comment>
             <translation>Nyomtatás</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P361">
+            <source>IP Transmitters</source>
+            <comment>btnTransmitters.Caption</comment>
+            <translation>IP-adók</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P362">
+            <source>Line Prefix</source>
+            <comment>grdTransmitters.Columns[0].Title.Caption</comment>
+            <translation>Vonalelőtag</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P363">
+            <source>Transmitter Account</source>
+            <comment>grdTransmitters.Columns[1].Title.Caption</comment>
+            <translation>Adóazonosító</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P364">
+            <source>AES Key</source>
+            <comment>grdTransmitters.Columns[2].Title.Caption</comment>
+            <translation>AES-kulcs</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P365">
+            <source>Encryption Required</source>
+            <comment>grdTransmitters.Columns[3].Title.Caption</comment>
+            <translation>Titkosítás kötelező</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P366">
+            <source>Supervision (min)</source>
+            <comment>grdTransmitters.Columns[4].Title.Caption</comment>
+            <translation>Felügyelet (perc)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P367">
+            <source>none</source>
+            <comment>edKey.TextHint</comment>
+            <translation>nincs</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P368">
+            <source>Encryption required</source>
+            <comment>cbEncRequired.Caption</comment>
+            <translation>Titkosítás kötelező</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P369">
+            <source>Line prefix:</source>
+            <comment>lblTx0.Caption</comment>
+            <translation>Vonalelőtag:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P370">
+            <source>Transmitter account:</source>
+            <comment>lblTx1.Caption</comment>
+            <translation>Adóazonosító:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P371">
+            <source>AES key (hex):</source>
+            <comment>lblTx2.Caption</comment>
+            <translation>AES-kulcs (hex):</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P372">
+            <source>Supervision interval (minutes, 0 = none):</source>
+            <comment>lblTx3.Caption</comment>
+            <translation>Felügyeleti idő (perc, 0 = nincs):</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P373">
+            <source>New</source>
+            <comment>btnTxNew.Caption</comment>
+            <translation>Új</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P374">
+            <source>Save</source>
+            <comment>btnTxSave.Caption</comment>
+            <translation>Mentés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P375">
+            <source>Delete</source>
+            <comment>btnTxDelete.Caption</comment>
+            <translation>Törlés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P376">
+            <source>Close</source>
+            <comment>btnTxClose.Caption</comment>
+            <translation>Bezárás</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="P123">
