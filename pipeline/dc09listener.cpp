@@ -1,4 +1,5 @@
 #include "pipeline/dc09listener.h"
+#include "pipeline/siacodes.h"
 
 #include "core/clock.h"
 #include "core/errors.h"
@@ -488,16 +489,24 @@ Dc09Listener::Verdict Dc09Listener::judge(const Incoming &in)
         v.row.protocol = 1;
         v.row.data = u"18"_s + known->tx.accountNo + qualifier + cid.captured(2) + cid.captured(3) +
                      cid.captured(4);
-    } else if (m.token == "SIA-DCS") {
-        // Stored as a receiver's type-S frame of our account, whose events
-        // the processor takes as their Contact ID equivalents. Events that
-        // do not fit the row are left out whole, never cut in half.
-        QString events = data.startsWith(u'#') ? data.mid(data.indexOf(u'|') + 1) : data;
-        const QString head = u"[#"_s + known->tx.accountNo + u'|';
-        while (head.size() + events.size() + 1 > kMaxRowData && events.contains(u'/'))
-            events.truncate(events.lastIndexOf(u'/'));
+    } else if (const auto block = m.token == "SIA-DCS"
+                                      ? ParseSiaBlock(data.startsWith(u'#') ? data
+                                                                           : u"#0|"_s + data)
+                                      : std::nullopt) {
+        // Each event a type-S row of our account, which the processor takes
+        // as its Contact ID equivalent: one row per event, so that none is
+        // cut off by the row's length.
         v.row.protocol = 2;
-        v.row.data = (head + events + u']').left(kMaxRowData);
+        for (const SiaEvent &sia : block->events) {
+            store::CommsRow row = v.row;
+            row.data = u"[#"_s + known->tx.accountNo + u"|N"_s +
+                       (sia.area > 0 ? u"ri"_s + QString::number(sia.area) + u'/' : QString()) +
+                       sia.code + QString::number(sia.number).rightJustified(3, u'0') + u']';
+            if (&sia == &block->events.front())
+                v.row = row;
+            else
+                v.moreRows.append(row);
+        }
     } else {
         // Kept as it came, and shown nowhere: nothing in it can be read.
         v.row.protocol = 2;
@@ -535,12 +544,19 @@ void Dc09Listener::storeGroup()
             if (!repeat) {
                 store::CommsRow row = v.row;
                 row.at = core::now();
+                const QList<store::CommsRow> more = v.moreRows;
                 inGroup.insert(repeatKey);
                 taken.push_back(std::move(front));
                 m_queue.pop_front();
                 m_dm.StoreEvent(row, processNow);
                 if (!self)
                     return false;
+                for (store::CommsRow next : more) {
+                    next.at = row.at;
+                    m_dm.StoreEvent(next, processNow);
+                    if (!self)
+                        return false;
+                }
             } else {
                 taken.push_back(std::move(front));
                 m_queue.pop_front();

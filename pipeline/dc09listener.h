@@ -120,6 +120,9 @@ private:
         QByteArray answer;   // for Answer; the ACK for Store and LinkTest
         QString txKey;       // the transmitter, when known
         store::CommsRow row; // for Store
+        // An SIA-DCS message: one more row for each event after the first,
+        // all stored in the same unit of work as the first.
+        QList<store::CommsRow> moreRows;
         QByteArray content;  // what a repeat must match
     };
     struct Incoming

@@ -191,7 +191,7 @@ void TestDc09Listener::answersAndRows_data()
     QTest::addColumn<bool>("udp");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("encryptedAnswer");
-    QTest::addColumn<QString>("data"); // the Comms row left, "" for none
+    QTest::addColumn<QString>("data"); // the Comms rows left, joined by ' ', "" for none
     QTest::addColumn<int>("protocol");
 
     const QByteArray adm = "#1234|1130 01 015";
@@ -210,9 +210,11 @@ void TestDc09Listener::answersAndRows_data()
     row("sia-dcs", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/BA015"), false, "ACK",
         false, u"[#1234|Nri1/BA015]"_s, 2);
     row("sia-dcs of another account number", message("SIA-DCS", "0005", "1", "ABCD01",
-        "#ABCD01|Nri2/id3/CL003", keyOf("1")), false, "ACK", true, u"[#1234|Nri2/id3/CL003]"_s, 2);
-    row("sia-dcs longer than a row", message("SIA-DCS", "0005", "0", "1234",
-        "#1234|Nri1/BA015/BA016/BA017/BA018"), false, "ACK", false, u"[#1234|Nri1/BA015/BA016/BA017]"_s, 2);
+        "#ABCD01|Nri2/id3/CL003", keyOf("1")), false, "ACK", true, u"[#1234|Nri2/CL003]"_s, 2);
+    // Each event its own row: none is cut off by the length of a row.
+    row("sia-dcs of several events", message("SIA-DCS", "0005", "0", "1234",
+        "#1234|Nri1/BA015/BA016/BA017/ri2/FA018"), false, "ACK", false,
+        u"[#1234|Nri1/BA015] [#1234|Nri1/BA016] [#1234|Nri1/BA017] [#1234|Nri2/FA018]"_s, 2);
     row("sia-dcs without equivalent", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/ZZ015"),
         false, "ACK", false, u"[#1234|Nri1/ZZ015]"_s, 2);
     row("sia-dcs unreadable", message("SIA-DCS", "0005", "0", "1234", "#1234|hello"), false, "ACK",
@@ -283,14 +285,18 @@ void TestDc09Listener::answersAndRows()
         QCOMPARE(got.account, sent.message.account);
         QCOMPARE(got.receiver, QByteArray("1"));
     }
-    QCOMPARE(s.rows(), data.isEmpty() ? 0 : 1);
+    QCOMPARE(s.rows(), data.isEmpty() ? 0 : int(data.count(u' ')) + 1);
     if (!data.isEmpty()) {
-        QCOMPARE(s.scalar(u"SELECT Data FROM Comms"_s).toString(), data);
-        QCOMPARE(s.scalar(u"SELECT Protocol FROM Comms"_s).toInt(), protocol);
+        QCOMPARE(s.scalar(u"SELECT group_concat(Data, ' ') FROM (SELECT Data FROM Comms ORDER BY ID)"_s)
+                     .toString(),
+                 data);
+        QCOMPARE(s.scalar(u"SELECT MIN(Protocol) || MAX(Protocol) FROM Comms"_s).toString(),
+                 QString::number(protocol).repeated(2));
         // Processed in the unit of work that stored it, before the ACK (2:
         // taken, and reported as unreadable).
-        QCOMPARE(s.scalar(u"SELECT Processed FROM Comms"_s).toInt(),
-                 data.contains(u"hello"_s) ? 2 : 1);
+        const int mark = data.contains(u"hello"_s) ? 2 : 1;
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = %1"_s.arg(mark)).toInt(),
+                 s.rows());
     }
     // What reaches the operator: a burglary, shown; a SIA code with no
     // equivalent, shown as such; unreadable data, kept in Comms only.
@@ -302,8 +308,8 @@ void TestDc09Listener::answersAndRows()
         QCOMPARE(pending, u"Unknown SIA event ZZ015"_s);
     else if (data.contains(u"hello"_s))
         QCOMPARE(pending, QString());
-    if (data.contains(u"BA017"_s))
-        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 3);
+    if (data.contains(u"FA018"_s))
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 4);
 }
 
 void TestDc09Listener::severalMessagesOnOneConnection()
