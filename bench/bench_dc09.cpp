@@ -8,6 +8,7 @@
 //   QUORVEL_BUILD_DIR=build build/bench/bench_dc09 [messages] [mode...]
 //
 // modes: waiting (one transmitter), ten (ten transmitters at once).
+#include "rawcommits.h"
 #include "pipeline/dc09.h"
 #include "pipeline/eventcatalogue.h"
 #include "store/tdmod.h"
@@ -35,47 +36,6 @@ namespace {
 
 const QByteArray kKeyHex = "00112233445566778899AABBCCDDEEFF";
 constexpr int kAccounts = 500;
-
-// Durable commits per second of one-row transactions in folder, for 2 s.
-double rawCommitRate(const QString &folder)
-{
-    const QString name = QUuid::createUuid().toString();
-    double rate = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(folder + QStringLiteral("/rawcommits.db"));
-        if (!db.open())
-            qFatal("raw commit loop: %s", qPrintable(db.lastError().text()));
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        q.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
-        QSqlQuery begin(db), insert(db), commit(db);
-        begin.prepare(QStringLiteral("BEGIN IMMEDIATE"));
-        insert.prepare(QStringLiteral("INSERT INTO t (v) VALUES (?)"));
-        commit.prepare(QStringLiteral("COMMIT"));
-        QElapsedTimer t;
-        t.start();
-        int n = 0;
-        while (t.elapsed() < 2000) {
-            begin.exec();
-            insert.addBindValue(QStringLiteral("181234E13001015"));
-            insert.exec();
-            commit.exec();
-            ++n;
-        }
-        rate = n / (t.nsecsElapsed() / 1e9);
-        begin = QSqlQuery();
-        insert = QSqlQuery();
-        commit = QSqlQuery();
-        q = QSqlQuery();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(folder + QStringLiteral("/rawcommits.db") + QLatin1String(suffix));
-    return rate;
-}
 
 // Accounts 0001... with the catalogue's rules, each with transmitter
 // "0#10xxxx" of the same key.

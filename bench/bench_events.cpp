@@ -10,6 +10,7 @@
 // does not), ten (ten receivers at once), loaded (waiting, with 100,000
 // accounts, 10,000 Pending rows and 1,000,000 Comms rows already stored).
 // Without a mode, all four run.
+#include "rawcommits.h"
 #include "pipeline/eventcatalogue.h"
 #include "store/tdmod.h"
 #include "support/monitorprocess.h"
@@ -32,48 +33,6 @@
 #include <vector>
 
 namespace {
-
-// Durable commits per second of one-row transactions in folder, for 2 s.
-double rawCommitRate(const QString &folder)
-{
-    const QString name = QUuid::createUuid().toString();
-    double rate = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(folder + QStringLiteral("/rawcommits.db"));
-        if (!db.open())
-            qFatal("raw commit loop: %s", qPrintable(db.lastError().text()));
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        q.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
-        QSqlQuery begin(db), insert(db), commit(db);
-        begin.prepare(QStringLiteral("BEGIN IMMEDIATE"));
-        insert.prepare(QStringLiteral("INSERT INTO t (v) VALUES (?)"));
-        commit.prepare(QStringLiteral("COMMIT"));
-        QElapsedTimer t;
-        t.start();
-        int n = 0;
-        while (t.elapsed() < 2000) {
-            begin.exec();
-            insert.addBindValue(QStringLiteral("5011 181234E13001015"));
-            insert.exec();
-            commit.exec();
-            ++n;
-        }
-        rate = n / (t.nsecsElapsed() / 1e9);
-        begin = QSqlQuery();
-        insert = QSqlQuery();
-        commit = QSqlQuery();
-        q = QSqlQuery();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    QFile::remove(folder + QStringLiteral("/rawcommits.db"));
-    QFile::remove(folder + QStringLiteral("/rawcommits.db-wal"));
-    QFile::remove(folder + QStringLiteral("/rawcommits.db-shm"));
-    return rate;
-}
 
 void registerAccounts(const QString &programFolder, int accounts)
 {

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -45,10 +46,14 @@ public:
     void setStatusText(int panel, const QString &text) override
     {
         if (panel == 3) {
-            online = text == loc::text("Receiver: Online");
-            m_station.showReceiverState();
+            // Said again at every frame: the bar follows only a change.
+            const bool nowOnline = text == loc::text("Receiver: Online");
+            if (std::exchange(online, nowOnline) != nowOnline)
+                m_station.showReceiverState();
         } else if (panel == 0) {
+            // A connection or line came or went: the tip's "not open" too.
             m_station.showLinkActivity();
+            m_station.showReceiverState();
         } else {
             m_station.setStatusText(panel, text);
         }
