@@ -666,6 +666,8 @@ void TestMainFrm::windowFollowsAStationThatRanWithoutIt()
         QCOMPARE(w.pending().lbAlmCount[0]->text(), QStringLiteral("Very High Priority - 002"));
         socket.write(heartbeat());
         QTRY_COMPARE(w.statusText(3), QStringLiteral("Receiver: Online"));
+        // Its ACK leaves after the status changed: taken before the next one.
+        QTRY_COMPARE(socket.bytesAvailable(), 1);
         QVERIFY(w.statBar()->rxLight()->flashes() > 0);
         const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
         if (!folder.isEmpty())
