@@ -17,8 +17,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace accounts {
 
@@ -39,7 +37,7 @@ constexpr Kind kKinds[] = {{"Zones", "ZoneText", ImportZoneText},
 // The account's rows of a detail table in stored order, as its cursor lists them.
 QList<qint64> rowIds(store::Database &db, const Kind &kind, const QString &accountNo)
 {
-    QSqlQuery q =
+    store::Statement q =
         db.exec(QStringLiteral("SELECT rowid FROM \"%1\" WHERE AccountNo = ? ORDER BY rowid")
                     .arg(QString::fromLatin1(kind.table)),
                 {accountNo});
@@ -152,7 +150,7 @@ TextChanges countTextChanges(store::TDMod &dm, const QString &accountNo,
         const QStringList &list = textsOf(texts, kind);
         if (list.isEmpty())
             continue;
-        QSqlQuery q = db.exec(
+        store::Statement q = db.exec(
             QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE AccountNo = ? ORDER BY rowid")
                 .arg(QString::fromLatin1(kind.field), QString::fromLatin1(kind.table)),
             {accountNo});
@@ -186,19 +184,13 @@ void writePanelTexts(store::TDMod &dm, const QString &accountNo, const PanelFile
             continue;
         const QString table = QString::fromLatin1(kind.table);
         const QList<qint64> rows = rowIds(db, kind, accountNo);
-        QSqlQuery update(db.connection());
-        const QString sql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?")
-                                .arg(table, QString::fromLatin1(kind.field));
-        if (!update.prepare(sql))
-            store::Database::throwError(update.lastError(), sql);
+        store::Statement update = db.statement(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?")
+                                                   .arg(table, QString::fromLatin1(kind.field)));
         for (qsizetype i = 0; i < rows.size() && i < list.size(); ++i) {
             if (!db.lockRow(table, rows[i], owner))
                 throw store::EEngineError(loc::text("Record locked by another user."), 6);
             locked.append({table, rows[i]});
-            update.bindValue(0, list[i].left(kTextFieldSize));
-            update.bindValue(1, rows[i]);
-            if (!update.exec())
-                store::Database::throwError(update.lastError(), sql);
+            update.exec({list[i].left(kTextFieldSize), rows[i]});
         }
     }
     db.afterCommit([&dm] {

@@ -56,13 +56,13 @@ double median(const std::function<void()> &fn, int runs = kRuns)
 
 int commsRows(TDMod &dm)
 {
-    QSqlQuery q = dm.database().exec(QStringLiteral("SELECT COUNT(*) FROM Comms"));
+    store::Statement q = dm.database().exec(QStringLiteral("SELECT COUNT(*) FROM Comms"));
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 void plan(TDMod &dm, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q = dm.database().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
+    store::Statement q = dm.database().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
     while (q.next())
         std::printf("    plan: %s\n", qPrintable(q.value(3).toString()));
 }
@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
             dm.tbAccounts->post();
         },
         9);
-    QSqlQuery rows = dm.database().exec(
+    store::Statement rows = dm.database().exec(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM Zones WHERE AccountNo = 'Z000') + "
                        "(SELECT COUNT(*) FROM Users WHERE AccountNo = 'Z000') + "
                        "(SELECT COUNT(*) FROM Areas WHERE AccountNo = 'Z000') + "

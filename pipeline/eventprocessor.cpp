@@ -14,8 +14,6 @@
 
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -210,7 +208,7 @@ void EventProcessor::OnWM_NewCommsData(int commsId)
 int EventProcessor::ProcessBacklog()
 {
     try {
-        QSqlQuery q = m_dm.database().exec(
+        store::Statement q = m_dm.database().exec(
             QStringLiteral("SELECT MAX(ID) FROM Comms WHERE Processed IS NULL"));
         if (q.next() && !q.value(0).isNull())
             m_upTo = qMax(m_upTo, q.value(0).toInt());

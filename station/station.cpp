@@ -18,7 +18,6 @@
 #include "store/tdmod.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 #include <QTimer>
 
 #include <algorithm>
@@ -454,7 +453,7 @@ void Station::RecountPending()
     if (!pending.master() && (!pending.filtered() || pending.filter().isEmpty())) {
         // The cursor shows the whole table: one pass in the store instead of
         // one read per row keeps the start-up with a long queue short.
-        QSqlQuery q = m_dm->database().exec(
+        store::Statement q = m_dm->database().exec(
             QStringLiteral("SELECT Priority, COUNT(*) FROM Pending GROUP BY Priority"));
         while (q.next()) {
             const int p = q.value(0).isNull() ? 0 : q.value(0).toInt();

@@ -3,7 +3,10 @@
 #include "core/messages.h"
 #include "localization/texts.h"
 #include "store/errors.h"
+#include "store/dialect.h"
+#include "store/pgengine.h"
 #include "store/schema.h"
+#include "store/sqliteengine.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,7 +22,6 @@
 #include <QScopeGuard>
 #include <QUuid>
 
-#include <sqlite3.h>
 
 namespace store {
 
@@ -155,12 +157,12 @@ void Database::open(const QString &path)
     }
     m_path = path;
     try {
+        m_engine = std::make_unique<SqliteEngine>(m_connectionName);
         // WAL with full synchronous commits: a committed row survives a power cut.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         if (version < kSchemaVersion)
             upgrade(version);
-        takeHandle();
     } catch (...) {
         close();
         throw;
@@ -171,25 +173,120 @@ void Database::upgrade(int fromVersion)
 {
     // Every missing step in one unit of work: the store is either brought
     // up to date or left exactly as it was.
-    QSqlDatabase db = connection();
-    if (!db.transaction())
-        throwError(db.lastError(), QStringLiteral("upgrading the store"));
+    m_engine->beginWrite();
     try {
         for (const SchemaStep &step : schemaSteps()) {
             if (step.version <= fromVersion)
                 continue;
             for (const TableDef &def : step.tables) {
-                for (const QString &sql : createStatements(def))
+                for (const QString &sql : dialect::createStatements(def, m_engine->kind()))
                     exec(sql);
             }
         }
-        exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
-        if (!db.commit())
-            throwError(db.lastError(), QStringLiteral("upgrading the store"));
+        m_engine->setSchemaVersion(kSchemaVersion);
+        m_engine->commit();
     } catch (...) {
-        db.rollback();
+        try {
+            m_engine->rollback();
+        } catch (...) {
+        }
         throw;
     }
+}
+
+void Database::checkLayout(int version)
+{
+    if (version < kOldestSchemaVersion || version > kSchemaVersion) {
+        throw EEngineError(QStringLiteral("%1 is not a Quorvel store (layout version %2, expected %3)")
+                               .arg(m_path)
+                               .arg(version)
+                               .arg(kSchemaVersion),
+                           26 /* SQLITE_NOTADB */);
+    }
+    for (const TableDef &def : tablesOf(version)) {
+        const QStringList columns = m_engine->columns(def.name);
+        QStringList expected;
+        for (const FieldDef &f : def.fields)
+            expected << f.name;
+        if (columns.join(QLatin1Char(',')).compare(expected.join(QLatin1Char(',')), Qt::CaseInsensitive) != 0) {
+            throw EEngineError(columns.isEmpty()
+                                   ? QStringLiteral("Table does not exist: %1").arg(def.fileName)
+                                   : QStringLiteral("Table %1 has an unexpected structure").arg(def.fileName),
+                               1);
+        }
+    }
+    Statement ids = exec(QStringLiteral("SELECT COUNT(*) FROM IDs"));
+    if (!ids.next() || ids.value(0).toInt() != 1)
+        throw EEngineError(QStringLiteral("Table IDs.DB must hold exactly one row"), 1);
+}
+
+void Database::createLayout(const QString &masterName, const QString &masterPassword)
+{
+    auto *server = static_cast<PgEngine *>(m_engine.get());
+    server->beginWrite();
+    try {
+        // A second program that found the same empty database waits here,
+        // then finds it made.
+        server->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
+        if (server->isEmpty()) {
+            server->execute(QStringLiteral("CREATE TABLE quorvel_layout (version INTEGER NOT NULL)"));
+            server->execute(QStringLiteral("INSERT INTO quorvel_layout VALUES (0)"));
+            for (const QString &sql : dialect::serverFunctions())
+                server->execute(sql);
+            for (const TableDef &def : tablesOf(kSchemaVersion)) {
+                for (const QString &sql : dialect::createStatements(def, Engine::Kind::PostgreSQL))
+                    server->execute(sql);
+            }
+            exec(QStringLiteral("INSERT INTO IDs (ActionsID, CommsID, HistoryID, PendingID, OutboxID) "
+                                "VALUES (1, 1, 1, 1, 1)"));
+            exec(QStringLiteral("INSERT INTO Operators (UserName, Password, Master, EditRecords, "
+                                "PrintReports, AddRecords, DeleteRecords, SetupComms) "
+                                "VALUES (?, ?, 1, 1, 1, 1, 1, 1)"),
+                 QVariantList{masterName, masterPassword});
+            server->setSchemaVersion(kSchemaVersion);
+        }
+        server->commit();
+    } catch (...) {
+        try {
+            server->rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void Database::openServer(const StoreLocation &location, const QString &masterName,
+                          const QString &masterPassword)
+{
+    close();
+    m_location = location;
+    m_path = PgEngine::describe(location.server);
+    try {
+        auto server = std::make_unique<PgEngine>(location.server, location.passwordFile);
+        const bool empty = server->isEmpty();
+        m_engine = std::move(server);
+        if (empty)
+            createLayout(masterName, masterPassword);
+        int version = 0;
+        try {
+            version = m_engine->schemaVersion();
+        } catch (const EEngineError &) {
+            throw EEngineError(QStringLiteral("%1 is not a Quorvel store: it holds other tables")
+                                   .arg(m_path),
+                               26);
+        }
+        checkLayout(version);
+        if (version < kSchemaVersion)
+            upgrade(version);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+Engine::Kind Database::kind() const
+{
+    return m_engine ? m_engine->kind() : Engine::Kind::SQLite;
 }
 
 void Database::create(const QString &path, const QString &masterName,
@@ -274,38 +371,47 @@ void Database::create(const QString &path, const QString &masterName,
     }
 }
 
-void Database::close()
+void Database::retireStatements()
 {
-    if (!QSqlDatabase::contains(m_connectionName))
-        return;
     // The cached statements go before their connection; one still lent out
     // refuses to run from now on.
-    const auto retire = [](Statement::Entry &entry) {
-        if (entry.stmt)
-            sqlite3_finalize(std::exchange(entry.stmt, nullptr));
-        entry.db = nullptr;
-    };
     for (auto &copies : m_statements) {
-        for (auto &entry : copies)
-            retire(*entry);
+        for (auto &entry : copies) {
+            entry->stmt.reset();
+            entry->owner = nullptr;
+        }
     }
     m_statements.clear();
     for (const auto &weak : m_extraCopies) {
-        if (const auto entry = weak.lock())
-            retire(*entry);
-    }
-    m_extraCopies.clear();
-    m_handle = nullptr;
-    m_prepared = m_runs = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen()) {
-            if (m_begun)
-                db.rollback();
-            db.close();
+        if (const auto entry = weak.lock()) {
+            entry->stmt.reset();
+            entry->owner = nullptr;
         }
     }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    m_extraCopies.clear();
+}
+
+void Database::close()
+{
+    retireStatements();
+    m_prepared = m_runs = 0;
+    if (m_engine && m_begun) {
+        try {
+            m_engine->rollback();
+        } catch (...) {
+        }
+    }
+    m_engine.reset();
+    m_reconnectTimer.reset();
+    m_lost = false;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
     m_depth = 0;
     m_begun = false;
     m_afterCommit.clear();
@@ -315,158 +421,69 @@ void Database::close()
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) &&
-           QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_engine != nullptr;
 }
 
 QSqlDatabase Database::connection() const
 {
     if (!QSqlDatabase::contains(m_connectionName))
-        throw EEngineError(QStringLiteral("The store is not open"), 1);
+        throw EEngineError(QStringLiteral("The store is not open as a file"), 1);
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantList &values)
+Statement Database::exec(const QString &sql, const QVariantList &values)
 {
-    ++m_prepared;
-    ++m_runs;
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throwError(q.lastError(), sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throwError(q.lastError(), sql);
-    return q;
+    Statement st(prepareEntry(sql));
+    st.exec(values);
+    return st;
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantMap &named)
+Statement Database::exec(const QString &sql, const QVariantMap &named)
 {
-    ++m_prepared;
-    ++m_runs;
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throwError(q.lastError(), sql);
+    Statement st(prepareEntry(sql));
     for (auto it = named.cbegin(); it != named.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec())
-        throwError(q.lastError(), sql);
-    return q;
+        st.bind(QLatin1Char(':') + it.key(), it.value());
+    st.exec();
+    return st;
 }
 
 // ---- Statement cache -------------------------------------------------------
-
-void Database::takeHandle()
-{
-    const QVariant handle = connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
-        !*static_cast<sqlite3 *const *>(handle.constData()))
-        throw EEngineError(QStringLiteral("The store's driver gives no engine handle"), 1);
-    // The handle is only usable by the same engine library the driver uses.
-    QSqlQuery q = exec(QStringLiteral("SELECT sqlite_source_id()"));
-    if (!q.next() || q.value(0).toString() != QLatin1String(sqlite3_sourceid()))
-        throw EEngineError(QStringLiteral("The store's driver uses another engine library (%1) "
-                                          "than this program (%2)")
-                               .arg(q.value(0).toString(), QLatin1String(sqlite3_sourceid())),
-                           1);
-    m_handle = *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 namespace {
 
 // Copies of one text kept for nested callers; beyond this they are made afresh.
 constexpr std::size_t kCopiesPerText = 4;
 
-[[noreturn]] void throwEngine(sqlite3 *db, int code)
-{
-    const char *message = db ? sqlite3_errmsg(db) : nullptr;
-    QString text = QString::fromUtf8(message ? message : "").trimmed();
-    if (text.isEmpty())
-        text = QString::fromUtf8(sqlite3_errstr(code));
-    throw EEngineError(text, code & 0xff);
-}
-
-// Null as the toolkit's driver binds it: no value, or a null value of a type
-// that has one.
-bool isNullValue(const QVariant &v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString *>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray *>(v.constData())->isNull();
-    case QMetaType::QDateTime:
-        return static_cast<const QDateTime *>(v.constData())->isNull();
-    case QMetaType::QDate:
-        return static_cast<const QDate *>(v.constData())->isNull();
-    case QMetaType::QTime:
-        return static_cast<const QTime *>(v.constData())->isNull();
-    default:
-        return false;
-    }
-}
-
-int bindText(sqlite3_stmt *stmt, int position, const QString &text)
-{
-    return sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * sizeof(QChar)),
-                               SQLITE_TRANSIENT);
-}
-
-// Binds one value the way the toolkit's driver does, so that a row stored
-// through a statement reads back as one stored through a cursor.
-int bindValue(sqlite3_stmt *stmt, int position, const QVariant &v)
-{
-    if (isNullValue(v))
-        return sqlite3_bind_null(stmt, position);
-    switch (v.typeId()) {
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = v.toByteArray();
-        return sqlite3_bind_blob(stmt, position, bytes.constData(), int(bytes.size()),
-                                 SQLITE_TRANSIENT);
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(stmt, position, v.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(stmt, position, v.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(stmt, position, v.toLongLong());
-    case QMetaType::QDateTime:
-        return bindText(stmt, position, v.toDateTime().toString(Qt::ISODateWithMs));
-    case QMetaType::QTime:
-        return bindText(stmt, position, v.toTime().toString(u"hh:mm:ss.zzz"));
-    case QMetaType::QString:
-        return bindText(stmt, position, *static_cast<const QString *>(v.constData()));
-    default:
-        return bindText(stmt, position, v.toString());
-    }
-}
-
-QMetaType columnType(const char *declared)
-{
-    const QByteArray t = QByteArray(declared ? declared : "").toLower();
-    if (t == "integer" || t == "int")
-        return QMetaType::fromType<qlonglong>();
-    if (t == "double" || t == "float" || t == "real" || t.startsWith("numeric"))
-        return QMetaType::fromType<double>();
-    if (t == "blob")
-        return QMetaType::fromType<QByteArray>();
-    if (t == "boolean" || t == "bool")
-        return QMetaType::fromType<bool>();
-    return QMetaType::fromType<QString>();
-}
-
 } // namespace
+
+std::shared_ptr<Statement::Entry> Database::prepareEntry(const QString &sql)
+{
+    if (!m_engine)
+        throw EEngineError(QStringLiteral("The store is not open"), 1);
+    if (m_lost && !reconnect())
+        throw EEngineError(QStringLiteral("The store's server cannot be reached; reconnecting"), 5);
+    auto entry = std::make_shared<Statement::Entry>();
+    ++m_prepared;
+    try {
+        entry->stmt = m_engine->prepare(sql);
+    } catch (const EEngineError &) {
+        noteFailure();
+        throw;
+    }
+    entry->owner = this;
+    entry->sql = sql;
+    entry->values.resize(entry->stmt->parameterCount());
+    entry->leased = true;
+    entry->runs = &m_runs;
+    return entry;
+}
 
 Statement Database::statement(const QString &sql)
 {
-    if (!m_handle)
+    if (!m_engine)
         throw EEngineError(QStringLiteral("The store is not open"), 1);
+    if (m_lost && !reconnect())
+        throw EEngineError(QStringLiteral("The store's server cannot be reached; reconnecting"), 5);
     auto &copies = m_statements[sql];
     for (const auto &entry : copies) {
         if (!entry->leased) {
@@ -474,28 +491,14 @@ Statement Database::statement(const QString &sql)
             return Statement(entry);
         }
     }
-    auto entry = std::make_shared<Statement::Entry>();
-    entry->db = m_handle;
-    ++m_prepared;
-    const QByteArray text = sql.toUtf8();
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v3(m_handle, text.constData(), int(text.size()) + 1,
-                                      SQLITE_PREPARE_PERSISTENT, &entry->stmt, &tail);
-    if (rc != SQLITE_OK) {
-        m_statements.remove(sql);
-        throwEngine(m_handle, rc);
+    std::shared_ptr<Statement::Entry> entry;
+    try {
+        entry = prepareEntry(sql);
+    } catch (...) {
+        if (copies.empty())
+            m_statements.remove(sql);
+        throw;
     }
-    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
-        m_statements.remove(sql);
-        throw EEngineError(QStringLiteral("Unable to execute multiple statements at a time"), 1);
-    }
-    if (!entry->stmt) { // nothing but a comment or blanks
-        m_statements.remove(sql);
-        throw EEngineError(QStringLiteral("No statement to run in: %1").arg(sql), 1);
-    }
-    entry->values.resize(sqlite3_bind_parameter_count(entry->stmt));
-    entry->leased = true;
-    entry->runs = &m_runs;
     if (copies.size() < kCopiesPerText) {
         copies.push_back(entry);
     } else {
@@ -512,11 +515,86 @@ Statement Database::run(const QString &sql, const QVariantList &values)
     return st;
 }
 
-Statement::Entry::~Entry()
+void Database::noteFailure()
 {
-    if (stmt)
-        sqlite3_finalize(stmt);
+    if (!m_engine || m_lost || m_engine->isConnected())
+        return;
+    // The server went away: whatever was open is gone with it.
+    m_lost = true;
+    m_begun = false;
+    m_reconnectMs = kFirstReconnectMs;
+    m_nextReconnectMs = 0;
+    qWarning("Store: the connection to the server was lost; reconnecting");
+    if (!m_reconnectTimer) {
+        m_reconnectTimer = std::make_unique<QTimer>();
+        m_reconnectTimer->setSingleShot(true);
+        QObject::connect(m_reconnectTimer.get(), &QTimer::timeout, [this] { reconnect(); });
+    }
+    m_reconnectTimer->start(kFirstReconnectMs);
+    if (m_reconnectListener)
+        m_reconnectListener(true);
 }
+
+bool Database::reconnect()
+{
+    if (!m_lost)
+        return true;
+    if (m_depth > 0) {
+        // A unit of work of the lost connection is still unwinding: nothing
+        // of it may go on in a new one.
+        if (m_reconnectTimer)
+            m_reconnectTimer->start(kFirstReconnectMs);
+        return false;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now < m_nextReconnectMs)
+        return false;
+    std::unique_ptr<PgEngine> fresh;
+    try {
+        fresh = std::make_unique<PgEngine>(m_location.server, m_location.passwordFile);
+    } catch (const EStoreError &e) {
+        m_nextReconnectMs = now + m_reconnectMs;
+        if (m_reconnectTimer)
+            m_reconnectTimer->start(m_reconnectMs);
+        m_reconnectMs = std::min(m_reconnectMs * 2, kMaxReconnectMs);
+        qWarning("Store: reconnecting failed: %s", qUtf8Printable(e.message()));
+        return false;
+    }
+    // Every cached statement is prepared again on the new connection; one
+    // that cannot be refuses to run, as after a close.
+    const auto renew = [&fresh](Statement::Entry &entry) {
+        try {
+            entry.stmt = fresh->prepare(entry.sql);
+        } catch (const EStoreError &) {
+            entry.stmt.reset();
+        }
+        entry.rowWaiting = entry.onRow = false;
+    };
+    for (auto &copies : m_statements) {
+        for (auto &entry : copies)
+            renew(*entry);
+    }
+    for (const auto &weak : m_extraCopies) {
+        if (const auto entry = weak.lock())
+            renew(*entry);
+    }
+    m_engine = std::move(fresh);
+    m_lost = false;
+    m_reconnectMs = kFirstReconnectMs;
+    if (m_reconnectTimer)
+        m_reconnectTimer->stop();
+    qWarning("Store: connected to the server again");
+    if (m_reconnectListener)
+        m_reconnectListener(false);
+    return true;
+}
+
+void Database::setReconnectListener(std::function<void(bool)> listener)
+{
+    m_reconnectListener = std::move(listener);
+}
+
+Statement::Entry::~Entry() = default;
 
 Statement::Statement(Statement &&other) noexcept : m_entry(std::move(other.m_entry)) {}
 
@@ -543,11 +621,11 @@ void Statement::release()
     m_entry.reset();
 }
 
-sqlite3_stmt *Statement::live() const
+EngineStatement *Statement::live() const
 {
     if (!m_entry || !m_entry->stmt)
         throw EEngineError(QStringLiteral("The statement's store has been closed"), 1);
-    return m_entry->stmt;
+    return m_entry->stmt.get();
 }
 
 Statement &Statement::bind(int position, const QVariant &value)
@@ -560,7 +638,7 @@ Statement &Statement::bind(int position, const QVariant &value)
 
 Statement &Statement::bind(const QString &placeholder, const QVariant &value)
 {
-    const int index = sqlite3_bind_parameter_index(live(), placeholder.toUtf8().constData());
+    const int index = live()->parameterIndex(placeholder);
     if (index > 0)
         m_entry->values[index - 1] = value;
     return *this;
@@ -568,22 +646,16 @@ Statement &Statement::bind(const QString &placeholder, const QVariant &value)
 
 Statement &Statement::exec()
 {
-    sqlite3_stmt *stmt = live();
+    EngineStatement *stmt = live();
     if (m_entry->runs)
         ++*m_entry->runs;
-    sqlite3_reset(stmt);
     m_entry->rowWaiting = m_entry->onRow = false;
-    for (int i = 0; i < m_entry->values.size(); ++i) {
-        const int rc = bindValue(stmt, i + 1, m_entry->values[i]);
-        if (rc != SQLITE_OK)
-            throwEngine(m_entry->db, rc);
-    }
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        m_entry->rowWaiting = true;
-    } else if (rc != SQLITE_DONE) {
-        sqlite3_reset(stmt);
-        throwEngine(m_entry->db, rc);
+    try {
+        m_entry->rowWaiting = stmt->run(m_entry->values);
+    } catch (const EEngineError &) {
+        if (m_entry->owner)
+            m_entry->owner->noteFailure();
+        throw;
     }
     return *this;
 }
@@ -603,69 +675,48 @@ Statement &Statement::exec(const QVariantList &values)
 
 bool Statement::next()
 {
-    sqlite3_stmt *stmt = live();
+    EngineStatement *stmt = live();
     if (std::exchange(m_entry->rowWaiting, false)) {
         m_entry->onRow = true;
         return true;
     }
     if (!m_entry->onRow)
         return false;
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    m_entry->onRow = false;
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(stmt);
-        throwEngine(m_entry->db, rc);
+    bool row = false;
+    try {
+        row = stmt->step();
+    } catch (const EEngineError &) {
+        m_entry->onRow = false;
+        if (m_entry->owner)
+            m_entry->owner->noteFailure();
+        throw;
     }
-    return false;
+    if (!row)
+        m_entry->onRow = false;
+    return row;
 }
 
 QVariant Statement::value(int column) const
 {
     if (!m_entry || !m_entry->stmt || !m_entry->onRow || column < 0 ||
-        column >= sqlite3_column_count(m_entry->stmt))
+        column >= m_entry->stmt->columnCount())
         return {};
-    sqlite3_stmt *stmt = m_entry->stmt;
-    // The toolkit driver's types: a null reads as a null text.
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
-                                   sqlite3_column_bytes(stmt, column)));
-    default:
-        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(stmt, column)),
-                                sqlite3_column_bytes16(stmt, column) / qsizetype(sizeof(QChar))));
-    }
+    return m_entry->stmt->value(column);
 }
 
 qint64 Statement::lastInsertId() const
 {
-    live(); // the connection is gone once the store has closed
-    return sqlite3_last_insert_rowid(m_entry->db);
+    return live()->lastInsertId(); // the connection is gone once the store has closed
 }
 
 int Statement::rowsAffected() const
 {
-    live();
-    return sqlite3_changes(m_entry->db);
+    return live()->rowsAffected();
 }
 
 QSqlRecord Statement::record() const
 {
-    QSqlRecord rec;
-    sqlite3_stmt *stmt = live();
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        const char *name = sqlite3_column_name(stmt, i);
-        rec.append(QSqlField(QString::fromUtf8(name ? name : ""),
-                             columnType(sqlite3_column_decltype(stmt, i))));
-    }
-    return rec;
+    return live()->record();
 }
 
 void Statement::finish()
@@ -673,7 +724,7 @@ void Statement::finish()
     if (!m_entry)
         return;
     if (m_entry->stmt)
-        sqlite3_reset(m_entry->stmt);
+        m_entry->stmt->reset();
     m_entry->rowWaiting = m_entry->onRow = false;
 }
 
@@ -683,10 +734,16 @@ void Database::ensureWriteLock(int attempts, int waitMs)
         return;
     for (int attempt = 1;; ++attempt) {
         try {
-            run(QStringLiteral("BEGIN IMMEDIATE"));
+            if (!m_engine)
+                throw EEngineError(QStringLiteral("The store is not open"), 1);
+            if (m_lost && !reconnect())
+                throw EEngineError(QStringLiteral("The store's server cannot be reached; reconnecting"), 5);
+            ++m_runs;
+            m_engine->beginWrite();
             m_begun = true;
             return;
         } catch (const EEngineError &e) {
+            noteFailure();
             if (!e.isBusy() || attempt >= attempts)
                 throw;
         }
@@ -756,10 +813,10 @@ void Database::runCallbacks(QList<std::function<void()>> &callbacks)
 
 void Database::checkpoint()
 {
-    if (!isOpen() || m_begun)
+    if (!isOpen() || m_begun || m_lost)
         return;
     try {
-        exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        m_engine->checkpoint();
     } catch (const EStoreError &) {
         // A checkpoint that cannot run now runs at the next flush.
     }
@@ -820,18 +877,23 @@ void Database::endScope(bool commit)
         m_begun = false;
         if (commit) {
             try {
-                run(QStringLiteral("COMMIT"));
-            } catch (...) {
+                ++m_runs;
+                m_engine->commit();
+            } catch (const EEngineError &) {
+                noteFailure();
                 try {
-                    run(QStringLiteral("ROLLBACK"));
+                    if (!m_lost)
+                        m_engine->rollback();
                 } catch (...) {
                 }
                 throw;
             }
-        } else {
+        } else if (!m_lost) {
             try {
-                run(QStringLiteral("ROLLBACK"));
-            } catch (...) {
+                ++m_runs;
+                m_engine->rollback();
+            } catch (const EEngineError &) {
+                noteFailure();
             }
         }
     }

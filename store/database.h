@@ -1,10 +1,11 @@
 #pragma once
 
+#include "store/engine.h"
+
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -12,18 +13,25 @@
 #include <vector>
 
 class QSqlError;
-struct sqlite3;
-struct sqlite3_stmt;
+class QTimer;
 
 namespace store {
 
 class Database;
 
+// Where a station's store lives: the embedded file (no server named) or a
+// PostgreSQL database.
+struct StoreLocation
+{
+    QString server;       // a connection string (keywords or a URI); empty: the file
+    QString passwordFile; // a file of passwords in ~/.pgpass form, mode 0600; optional
+    bool isServer() const { return !server.trimmed().isEmpty(); }
+};
+
 // A prepared statement lent out of the store's cache. Giving it back resets
 // it, so that a finished SELECT holds no read snapshot of the journal open.
-// It runs on the engine directly, through the connection's own handle:
-// values are read and bound as the toolkit's driver does, without building a
-// record of every row.
+// It runs on the engine directly: values are read and bound as the
+// toolkit's driver does, without building a record of every row.
 class Statement
 {
 public:
@@ -57,9 +65,10 @@ private:
         Entry(const Entry &) = delete;
         Entry &operator=(const Entry &) = delete;
         ~Entry();
-        sqlite3 *db = nullptr;
-        sqlite3_stmt *stmt = nullptr; // null once its connection has closed
-        QVariantList values;          // bound at the next run
+        Database *owner = nullptr;
+        QString sql;
+        std::unique_ptr<EngineStatement> stmt; // null once its connection has closed
+        QVariantList values;                   // bound at the next run
         bool leased = false;
         bool rowWaiting = false; // the run stepped onto a first row not yet handed out
         bool onRow = false;
@@ -67,13 +76,14 @@ private:
     };
     explicit Statement(std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) {}
     void release();
-    sqlite3_stmt *live() const;
+    EngineStatement *live() const;
 
     std::shared_ptr<Entry> m_entry;
 };
 
-// One connection to the store file. Everything runs on the UI thread, so one
-// connection serves every table cursor and statement of the program.
+// One connection to the store: its file, or its database on a server.
+// Everything runs on the UI thread, so one connection serves every table
+// cursor and statement of the program.
 class Database
 {
 public:
@@ -89,14 +99,24 @@ public:
     // row and first master operator. The file appears whole or not at all.
     static void create(const QString &path, const QString &masterName,
                        const QString &masterPassword);
+    // Opens a store on a server, and on an empty database first creates the
+    // tables, counters and first master operator, all at once or not at all.
+    // A database that holds other tables, or ours in another shape, throws
+    // and is left as it was. The connection string may name no password.
+    void openServer(const StoreLocation &location, const QString &masterName,
+                    const QString &masterPassword);
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }
+    Engine::Kind kind() const;
+    bool isServer() const { return kind() == Engine::Kind::PostgreSQL; }
+    // The toolkit connection of a store file (for tools and tests that read
+    // the file as SQL); throws for a store on a server.
     QSqlDatabase connection() const;
 
     // Prepares and runs one statement with its values bound; throws on failure.
-    QSqlQuery exec(const QString &sql, const QVariantList &values = {});
-    QSqlQuery exec(const QString &sql, const QVariantMap &named);
+    Statement exec(const QString &sql, const QVariantList &values = {});
+    Statement exec(const QString &sql, const QVariantMap &named);
 
     // The statement for this text, prepared once per connection and kept.
     // While it is lent out (a caller below us in a nested event loop still
@@ -141,18 +161,41 @@ public:
     // Waits while still dispatching events (timers, sockets, posted events).
     static void waitDispatching(int ms);
 
+    // A store on a server whose connection was lost is reconnecting: nothing
+    // is written (and nothing received acknowledged) until it is back. It
+    // reconnects by itself, with a pause that grows to kMaxReconnectMs.
+    bool isReconnecting() const { return m_lost; }
+    static constexpr int kFirstReconnectMs = 250;
+    static constexpr int kMaxReconnectMs = 8000;
+    // Told when the store starts and stops reconnecting.
+    void setReconnectListener(std::function<void(bool reconnecting)> listener);
+    // One attempt now, when the pause has passed; true once connected.
+    bool reconnect();
+
 private:
     friend class WriteScope;
-    void takeHandle();
+    friend class Statement;
     // Brings a store of an older layout up to date.
     void upgrade(int fromVersion);
+    void checkLayout(int version);
+    void createLayout(const QString &masterName, const QString &masterPassword);
+    std::shared_ptr<Statement::Entry> prepareEntry(const QString &sql);
+    // After an engine failure: notices a lost connection.
+    void noteFailure();
+    void retireStatements();
     void runCallbacks(QList<std::function<void()>> &callbacks);
     void beginScope();
     void endScope(bool commit);
 
     QString m_connectionName;
     QString m_path;
-    sqlite3 *m_handle = nullptr; // the connection's engine handle, for the statement cache
+    StoreLocation m_location;
+    std::unique_ptr<Engine> m_engine;
+    bool m_lost = false;
+    qint64 m_nextReconnectMs = 0;
+    int m_reconnectMs = kFirstReconnectMs;
+    std::unique_ptr<QTimer> m_reconnectTimer;
+    std::function<void(bool)> m_reconnectListener;
     int m_depth = 0;
     bool m_begun = false;
     QList<std::function<void()>> m_afterCommit;

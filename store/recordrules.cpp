@@ -9,8 +9,6 @@
 
 #include <QHash>
 #include <QScopeGuard>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <iterator>
 
@@ -42,31 +40,30 @@ class RowInserter
 {
 public:
     RowInserter(Database &db, const QString &table, const QStringList &fields)
-        : m_query(db.connection()), m_def(tableDef(table))
+        : m_def(tableDef(table))
     {
-        m_query.setForwardOnly(true);
         QStringList cols, marks;
         for (const QString &f : fields) {
             cols << QStringLiteral("\"%1\"").arg(f);
             marks << QStringLiteral("?");
             m_fields << &m_def->fields[m_def->fieldIndex(f)];
         }
-        if (!m_query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                 .arg(m_def->name, cols.join(QStringLiteral(", ")),
-                                      marks.join(QStringLiteral(", ")))))
-            Database::throwError(m_query.lastError());
+        m_query = db.statement(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                   .arg(m_def->name, cols.join(QStringLiteral(", ")),
+                                        marks.join(QStringLiteral(", "))));
     }
 
     void insert(const QVariantList &values)
     {
+        QVariantList stored;
+        stored.reserve(values.size());
         for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, toStored(*m_fields[i], values[i]));
-        if (!m_query.exec())
-            Database::throwError(m_query.lastError());
+            stored << toStored(*m_fields[i], values[i]);
+        m_query.exec(stored);
     }
 
 private:
-    QSqlQuery m_query;
+    Statement m_query;
     const TableDef *m_def;
     QList<const FieldDef *> m_fields;
 };
@@ -285,7 +282,7 @@ Table::PostErrorAction RecordRules::tbAccountsPostError(Table &t, const EStoreEr
     // in the store's own words. Either way the row stays as typed.
     bool taken = false;
     try {
-        QSqlQuery q = m_dm.database().exec(
+        Statement q = m_dm.database().exec(
             QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND rowid <> ?"),
             {t.field(QStringLiteral("AccountNo")).asString(),
              t.state() == Dataset::State::Insert ? qint64(-1) : t.currentRowId()});
@@ -326,7 +323,7 @@ Table::PostErrorAction RecordRules::tbOperatorsPostError(Table &t, const EStoreE
     const QString name = t.field(QStringLiteral("UserName")).asString();
     bool taken = false;
     try {
-        QSqlQuery q = m_dm.database().exec(
+        Statement q = m_dm.database().exec(
             QStringLiteral("SELECT COUNT(*) FROM Operators WHERE UserName = ? AND rowid <> ?"),
             {name, t.state() == Dataset::State::Insert ? qint64(-1) : t.currentRowId()});
         taken = q.next() && q.value(0).toInt() > 0;

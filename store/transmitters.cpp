@@ -4,7 +4,6 @@
 #include "localization/texts.h"
 #include "store/database.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace store {
@@ -58,7 +57,7 @@ QString transmitterError(const Transmitter &raw)
 
 QList<Transmitter> TransmitterStore::select(const QString &where, const QVariantList &values)
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM Transmitters %2 ORDER BY AccountNo, "
+    Statement q = m_db.exec(QStringLiteral("SELECT %1 FROM Transmitters %2 ORDER BY AccountNo, "
                                            "LinePrefix, TxAccount")
                                 .arg(kColumns, where),
                             values);
@@ -92,10 +91,10 @@ void TransmitterStore::insert(Transmitter &t)
     t = normalized(t);
     WriteScope scope(m_db);
     m_db.ensureWriteLock();
-    QSqlQuery next = m_db.exec(QStringLiteral("SELECT COALESCE(MAX(TxID), 0) + 1 FROM Transmitters"));
+    Statement next = m_db.exec(QStringLiteral("SELECT COALESCE(MAX(TxID), 0) + 1 FROM Transmitters"));
     next.next();
     const int id = next.value(0).toInt();
-    next = QSqlQuery();
+    next = Statement();
     m_db.exec(QStringLiteral("INSERT INTO Transmitters (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
               {id, t.linePrefix, t.txAccount, t.accountNo, t.aesKey, t.encRequired, t.superviseMins});
     scope.commit();

@@ -33,7 +33,7 @@ namespace {
 
 QVariant stored(store::TDMod &dm, const QString &sql)
 {
-    QSqlQuery q = dm.database().exec(sql);
+    store::Statement q = dm.database().exec(sql);
     return q.next() ? q.value(0) : QVariant();
 }
 

@@ -87,7 +87,7 @@ public:
     }
     QVariant stored(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q = dm().database().exec(sql, values);
+        store::Statement q = dm().database().exec(sql, values);
         return q.next() ? q.value(0) : QVariant();
     }
     Mode mode() { return dm().tbAccounts->state(); }
@@ -517,7 +517,7 @@ void TestAccViewFrm::typingWithNoAccountStartsNothing()
     QCOMPARE(s->tbAccounts->state(), Mode::Browse);
     QCOMPARE(f.lbMode->text(), u"Browse"_s);
     f.nav[TAccViewFrm::nbPost]->click();
-    QSqlQuery q = s->database().exec(u"SELECT COUNT(*) FROM Accounts"_s);
+    store::Statement q = s->database().exec(u"SELECT COUNT(*) FROM Accounts"_s);
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 0);
     QVERIFY(m_messages.errors.isEmpty());

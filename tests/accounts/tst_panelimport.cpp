@@ -104,7 +104,7 @@ struct Site
              {"SELECT ZoneID, ZoneText FROM Zones WHERE AccountNo = ? ORDER BY rowid",
               "SELECT AreaID, AreaText FROM Areas WHERE AccountNo = ? ORDER BY rowid",
               "SELECT UserID, UserText FROM Users WHERE AccountNo = ? ORDER BY rowid"}) {
-            QSqlQuery q = dm().database().exec(QString::fromLatin1(sql), {kAccount});
+            store::Statement q = dm().database().exec(QString::fromLatin1(sql), {kAccount});
             while (q.next())
                 out << q.value(0).toString() + u'=' + q.value(1).toString();
         }
@@ -113,7 +113,7 @@ struct Site
     QString text(const char *table, const char *idField, int id)
     {
         const QString field = QString::fromLatin1(table).chopped(1) + u"Text"_s;
-        QSqlQuery q = dm().database().exec(
+        store::Statement q = dm().database().exec(
             u"SELECT %1 FROM %2 WHERE AccountNo = ? AND %3 = ?"_s.arg(
                 field, QString::fromLatin1(table), QString::fromLatin1(idField)),
             {kAccount, id});
@@ -333,7 +333,7 @@ void TestPanelImport::importedZoneTextReachesTheAlarm()
     QString description;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QSqlQuery q = site.dm().database().exec(u"SELECT EventDesc FROM Pending"_s);
+            store::Statement q = site.dm().database().exec(u"SELECT EventDesc FROM Pending"_s);
             description = q.next() ? q.value(0).toString() : QString();
             return !description.isEmpty();
         }(),

@@ -626,7 +626,7 @@ void TestOperators::operatorsDialogAsksBeforeDroppingAnEdit()
     QCOMPARE(f.isVisible(), !closed);
     QCOMPARE(s.messages.errors.size(), errors);
     // As stored, not as the cursor shows it.
-    QSqlQuery q = s.dm().database().exec(u"SELECT Password FROM Operators WHERE UserName = ?"_s,
+    store::Statement q = s.dm().database().exec(u"SELECT Password FROM Operators WHERE UserName = ?"_s,
                                          {kMaster});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), storedAfter);

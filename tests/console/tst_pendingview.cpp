@@ -54,7 +54,7 @@ QString frame(const QString &account, char qualifier, int code, int group = 1, i
 
 QVariant value(store::TDMod &dm, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q = dm.database().exec(sql, values);
+    store::Statement q = dm.database().exec(sql, values);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -989,7 +989,7 @@ void TestPendingView::alarmInABurstIsShownBeforeTheBurstEnds()
     int storedWhenPainted = -1;
     PaintWatch watch([&] {
         if (storedWhenPainted < 0 && grid->rowCount() > 0) {
-            QSqlQuery q = c.dm().database().exec(u"SELECT COUNT(*) FROM Comms"_s);
+            store::Statement q = c.dm().database().exec(u"SELECT COUNT(*) FROM Comms"_s);
             storedWhenPainted = q.next() ? q.value(0).toInt() : -1;
         }
     });

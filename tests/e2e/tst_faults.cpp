@@ -278,7 +278,7 @@ struct InProcessStation
     }
     int scalar(const QString &sql)
     {
-        QSqlQuery q = station->dm().database().exec(sql);
+        store::Statement q = station->dm().database().exec(sql);
         return q.next() ? q.value(0).toInt() : -1;
     }
 

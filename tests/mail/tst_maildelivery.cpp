@@ -84,7 +84,7 @@ public:
 
     int status(int id)
     {
-        QSqlQuery q = store->database().exec(u"SELECT Status FROM Outbox WHERE ID = ?"_s, {id});
+        store::Statement q = store->database().exec(u"SELECT Status FROM Outbox WHERE ID = ?"_s, {id});
         return q.next() ? q.value(0).toInt() : -1;
     }
 

@@ -62,7 +62,7 @@ struct Station
     int rows() { return scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(); }
     QVariant scalar(const QString &sql)
     {
-        QSqlQuery q = store->database().exec(sql);
+        store::Statement q = store->database().exec(sql);
         return q.next() ? q.value(0) : QVariant();
     }
 

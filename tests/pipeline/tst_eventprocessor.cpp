@@ -71,14 +71,14 @@ public:
     std::function<void()> onUpdate;
 };
 
-QSqlQuery sql(TDMod &dm, const QString &text, const QVariantList &values = {})
+store::Statement sql(TDMod &dm, const QString &text, const QVariantList &values = {})
 {
     return dm.database().exec(text, values);
 }
 
 QVariant value(TDMod &dm, const QString &text, const QVariantList &values = {})
 {
-    QSqlQuery q = sql(dm, text, values);
+    store::Statement q = sql(dm, text, values);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -90,7 +90,7 @@ int count(TDMod &dm, const QString &table)
 QVariantList column(TDMod &dm, const QString &text)
 {
     QVariantList values;
-    QSqlQuery q = sql(dm, text);
+    store::Statement q = sql(dm, text);
     while (q.next())
         values << q.value(0);
     return values;
@@ -99,7 +99,7 @@ QVariantList column(TDMod &dm, const QString &text)
 // Every column of the first row, by name.
 QVariantMap firstRow(TDMod &dm, const QString &table)
 {
-    QSqlQuery q = sql(dm, u"SELECT * FROM \"%1\" ORDER BY ID LIMIT 1"_s.arg(table));
+    store::Statement q = sql(dm, u"SELECT * FROM \"%1\" ORDER BY ID LIMIT 1"_s.arg(table));
     QVariantMap row;
     if (q.next()) {
         for (int i = 0; i < q.record().count(); ++i)
@@ -141,7 +141,7 @@ const QStringList kStateFields{u"OCStatus"_s,  u"OpenEX"_s,     u"CloseEX"_s,
 
 QVariantMap stateOf(TDMod &dm)
 {
-    QSqlQuery q = sql(
+    store::Statement q = sql(
         dm, u"SELECT %1 FROM Accounts WHERE AccountNo = '1234'"_s.arg(kStateFields.join(u", "_s)));
     QVariantMap state;
     if (q.next()) {
@@ -888,7 +888,7 @@ void TestEventProcessor::siaBlocks()
     const int two = st.process(u"[#1234|Nri1/BA005/ri2/FA003]"_s, 2);
     QCOMPARE(st.processed(two).toInt(), 1);
     QCOMPARE(count(st.dm(), u"Pending"_s), 2);
-    QSqlQuery q = st.dm().database().exec(
+    store::Statement q = st.dm().database().exec(
         u"SELECT EventCode, EventID, EventGroup FROM Pending ORDER BY ID"_s);
     QStringList rows;
     while (q.next())

@@ -168,7 +168,7 @@ struct Fixture
 
     QList<Row> rows()
     {
-        QSqlQuery q = store->database().exec(
+        store::Statement q = store->database().exec(
             u"SELECT ID, DateTime, RxNo, LineNo, Protocol, Data FROM Comms ORDER BY ID"_s);
         QList<Row> out;
         while (q.next()) {

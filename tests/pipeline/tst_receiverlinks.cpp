@@ -88,7 +88,7 @@ struct Fixture
     Fixture() { link = std::make_unique<ReceiverLink>(store.dm(), console); }
     QStringList data()
     {
-        QSqlQuery q = store->database().exec(u"SELECT Data FROM Comms ORDER BY ID"_s);
+        store::Statement q = store->database().exec(u"SELECT Data FROM Comms ORDER BY ID"_s);
         QStringList out;
         while (q.next())
             out << q.value(0).toString();

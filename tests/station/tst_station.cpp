@@ -31,7 +31,7 @@ namespace {
 
 int count(store::TDMod &dm, const char *sql)
 {
-    QSqlQuery q = dm.database().exec(QString::fromLatin1(sql));
+    store::Statement q = dm.database().exec(QString::fromLatin1(sql));
     return q.next() ? q.value(0).toInt() : -1;
 }
 

@@ -32,7 +32,7 @@ public:
 
 int countOf(TDMod &dm, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q = dm.database().exec(sql, values);
+    store::Statement q = dm.database().exec(sql, values);
     return q.next() ? q.value(0).toInt() : -1;
 }
 
@@ -135,7 +135,7 @@ void TestRecordRules::newAccountRows()
     QCOMPARE(rowsOf(s.dm(), "Actions", acc), 66);
     // Zones and areas count from 1, users from 0; texts stay unset.
     auto range = [&](const char *table, const char *id) {
-        QSqlQuery q = s->database().exec(
+        store::Statement q = s->database().exec(
             QStringLiteral("SELECT MIN(%2), MAX(%2), COUNT(DISTINCT %2), COUNT(%3) FROM %1 "
                            "WHERE AccountNo = '1234'")
                 .arg(QString::fromLatin1(table), QString::fromLatin1(id),
@@ -160,7 +160,7 @@ void TestRecordRules::newAccountRows()
 
     // Handling rules in catalogue order, numbered from the counter after the
     // first account's 66.
-    QSqlQuery q = s->database().exec(QStringLiteral(
+    store::Statement q = s->database().exec(QStringLiteral(
         "SELECT ActionID, EventCode, Description, IDType, AlmPriority, AlmAction, ResAction, "
         "AlmEmail, ResEmail FROM Actions WHERE AccountNo = '1234' ORDER BY ActionID"));
     int n = 0;

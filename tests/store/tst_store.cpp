@@ -513,7 +513,7 @@ void TestStore::rowStoredPastTheCursorTakesItsPlace()
     QSignalSpy reloads(&pending, &Dataset::dataChanged);
 
     add(priority, minute);
-    QSqlQuery last = db.exec(QStringLiteral("SELECT MAX(rowid) FROM Pending"));
+    store::Statement last = db.exec(QStringLiteral("SELECT MAX(rowid) FROM Pending"));
     QVERIFY(last.next());
     pending.noteInserted(last.value(0).toLongLong());
 

@@ -75,7 +75,7 @@ void TestStoreSetup::firstStartCreatesEmptyStore()
     QVERIFY(sink.all().isEmpty());
     QCOMPARE(dm.storePath(), program.filePath(QStringLiteral("data/quorvel.db")));
 
-    QSqlQuery q = dm.database().exec(
+    store::Statement q = dm.database().exec(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     QStringList tables;
     while (q.next())
@@ -84,7 +84,7 @@ void TestStoreSetup::firstStartCreatesEmptyStore()
              QStringLiteral("Accounts Actions Areas Comms History IDs Operators Outbox Pending "
                             "Transmitters Users Zones"));
     QCOMPARE(dm.database().exec(QStringLiteral("PRAGMA user_version")).next(), true);
-    QSqlQuery version = dm.database().exec(QStringLiteral("PRAGMA user_version"));
+    store::Statement version = dm.database().exec(QStringLiteral("PRAGMA user_version"));
     QVERIFY(version.next());
     QCOMPARE(version.value(0).toInt(), kSchemaVersion);
     QCOMPARE(dm.tbIDs->recordCount(), 1);
@@ -98,7 +98,7 @@ void TestStoreSetup::firstStartCreatesEmptyStore()
                               "DeleteRecords", "SetupComms"})
         QVERIFY(dm.tbOperators->field(QString::fromLatin1(right)).asBoolean());
     // Accounts: the fields in their stored order.
-    QSqlQuery info = dm.database().exec(QStringLiteral("PRAGMA table_info(Accounts)"));
+    store::Statement info = dm.database().exec(QStringLiteral("PRAGMA table_info(Accounts)"));
     QStringList fields;
     while (info.next())
         fields << info.value(1).toString();
@@ -252,10 +252,10 @@ void TestStoreSetup::olderLayoutIsBroughtUpToDate()
         QVERIFY(dm.OpenStore());
         QVERIFY(sink.all().isEmpty());
         QCOMPARE(dm.tbAccounts->recordCount(), 1);
-        QSqlQuery version = dm.database().exec(QStringLiteral("PRAGMA user_version"));
+        store::Statement version = dm.database().exec(QStringLiteral("PRAGMA user_version"));
         QVERIFY(version.next());
         QCOMPARE(version.value(0).toInt(), kSchemaVersion);
-        QSqlQuery info = dm.database().exec(QStringLiteral("PRAGMA table_info(Transmitters)"));
+        store::Statement info = dm.database().exec(QStringLiteral("PRAGMA table_info(Transmitters)"));
         QStringList fields;
         while (info.next())
             fields << info.value(1).toString();

@@ -69,7 +69,7 @@ void update(TDMod &dm, const QString &sql, const QVariantList &values = {})
 // The synthetic events stored so far, oldest first.
 QStringList events(TDMod &dm)
 {
-    QSqlQuery q = dm.database().exec(QStringLiteral("SELECT Data FROM Comms ORDER BY ID"));
+    store::Statement q = dm.database().exec(QStringLiteral("SELECT Data FROM Comms ORDER BY ID"));
     QStringList data;
     while (q.next())
         data << q.value(0).toString();
@@ -150,7 +150,7 @@ void TestSupervision::noSignalOnTheHour()
     QCOMPARE(events(dm), (QStringList(2, QStringLiteral("181234E99900000"))));
     QVERIFY(f.sink.all().isEmpty());
 
-    QSqlQuery q = dm.database().exec(
+    store::Statement q = dm.database().exec(
         QStringLiteral("SELECT ID, DateTime, RxNo, LineNo, Protocol FROM Comms ORDER BY ID"));
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toString(), QStringLiteral("2026-12-07 12:00:02"));
@@ -306,7 +306,7 @@ void TestSupervision::dailyResetAfterMidnight()
     addAccount(dm, QStringLiteral("0002"), {{QStringLiteral("CloseEX"), true}});
     addAccount(dm, QStringLiteral("0003"), {});
     auto marks = [&] {
-        QSqlQuery q = dm.database().exec(
+        store::Statement q = dm.database().exec(
             QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE (OpenEX <> 0) OR (CloseEX <> 0)"));
         q.next();
         return q.value(0).toInt();
@@ -340,7 +340,7 @@ void TestSupervision::silentWhileClosing()
     f.tickAt(at(7, 0, 0, 3));
     dm.CheckEarlyOpening(QStringLiteral("0001"));
     QCOMPARE(events(dm), QStringList());
-    QSqlQuery q = dm.database().exec(QStringLiteral("SELECT CloseEX FROM Accounts"));
+    store::Statement q = dm.database().exec(QStringLiteral("SELECT CloseEX FROM Accounts"));
     q.next();
     QCOMPARE(q.value(0).toInt(), 1);
 }
@@ -403,7 +403,7 @@ void TestSupervision::failureEndsTheTick()
     QCOMPARE(f.sink.errors, QStringList{QStringLiteral("Cannot insert record into comms table")});
     QCOMPARE(events(dm), QStringList());
     f.tickAt(at(8, 0, 0, 7));
-    QSqlQuery q =
+    store::Statement q =
         dm.database().exec(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE CloseEX <> 0"));
     q.next();
     QCOMPARE(q.value(0).toInt(), 0);

@@ -33,7 +33,7 @@ struct Receiver
     }
     int rows()
     {
-        QSqlQuery q = store->database().exec(u"SELECT COUNT(*) FROM Comms"_s);
+        store::Statement q = store->database().exec(u"SELECT COUNT(*) FROM Comms"_s);
         return q.next() ? q.value(0).toInt() : -1;
     }
     TempStore store;

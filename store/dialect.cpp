@@ -1,0 +1,212 @@
+#include "store/dialect.h"
+
+#include <QHash>
+
+namespace store::dialect {
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+QString serverType(const FieldDef &f)
+{
+    switch (f.type) {
+    case FieldType::Small:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Integer:
+        return QStringLiteral("BIGINT");
+    case FieldType::Float:
+        return QStringLiteral("DOUBLE PRECISION");
+    case FieldType::Logical:
+        // SQLite keeps its logicals as 1 and 0: the same values here, so
+        // that rows, comparisons and copies mean the same on both.
+        return QStringLiteral("SMALLINT");
+    case FieldType::DateTime:
+    case FieldType::Time:
+        // The stored text form, which sorts in time order on both engines.
+        return QStringLiteral("TEXT");
+    case FieldType::Text:
+        // Unbounded as SQLite's: a longer value is stored, never refused.
+        return QStringLiteral("VARCHAR");
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+struct Names
+{
+    QHash<QString, QString> canonical;
+    QHash<QString, const FieldDef *> fields;
+};
+
+const Names &names()
+{
+    static const Names n = [] {
+        Names out;
+        auto add = [&out](const TableDef &def) {
+            out.canonical.insert(def.name.toLower(), def.name);
+            for (const FieldDef &f : def.fields) {
+                out.canonical.insert(f.name.toLower(), f.name);
+                out.fields.insert(f.name.toLower(), &f);
+            }
+        };
+        for (const TableDef &def : tableDefs())
+            add(def);
+        for (const SchemaStep &step : schemaSteps()) {
+            for (const TableDef &def : step.tables)
+                add(def);
+        }
+        return out;
+    }();
+    return n;
+}
+
+} // namespace
+
+ServerText serverText(const QString &sql)
+{
+    ServerText out;
+    QString &t = out.sql;
+    t.reserve(sql.size() + 24);
+    const qsizetype n = sql.size();
+    bool firstWord = true, isInsert = false, hasReturning = false;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'')) { // a literal, kept as written ('' inside)
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            t += QStringView(sql).mid(i, std::min(j + 1, n) - i);
+            i = j + 1;
+        } else if (c == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            t += QStringView(sql).mid(i, stop - i).toString().toLower();
+            i = stop;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? n : end;
+            t += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (c == QLatin1Char('?')) {
+            out.places << QString();
+            t += QLatin1Char('$') + QString::number(out.places.size());
+            ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < n &&
+                   (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')) &&
+                   (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+            qsizetype j = i + 1;
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            const QString name = sql.mid(i, j - i);
+            qsizetype place = out.places.indexOf(name);
+            if (place < 0) {
+                out.places << name;
+                place = out.places.size() - 1;
+            }
+            t += QLatin1Char('$') + QString::number(place + 1);
+            i = j;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype j = i + 1;
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            if (firstWord) {
+                isInsert = word.compare(u"INSERT", Qt::CaseInsensitive) == 0;
+                firstWord = false;
+            }
+            if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+                t += QLatin1Char('1');
+            else if (word.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+                t += QLatin1Char('0');
+            else if (word.compare(u"LIKE", Qt::CaseInsensitive) == 0)
+                t += QStringLiteral("ILIKE");
+            else {
+                if (word.compare(u"RETURNING", Qt::CaseInsensitive) == 0)
+                    hasReturning = true;
+                t += word;
+            }
+            i = j;
+        } else if (c.isDigit()) {
+            qsizetype j = i + 1;
+            while (j < n && (isWordChar(sql[j]) || sql[j] == QLatin1Char('.')))
+                ++j;
+            t += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else {
+            t += c;
+            ++i;
+        }
+    }
+    if (isInsert && !hasReturning) {
+        while (!t.isEmpty() && (t.back().isSpace() || t.back() == QLatin1Char(';')))
+            t.chop(1);
+        t += QStringLiteral(" RETURNING rowid");
+    }
+    return out;
+}
+
+QStringList createStatements(const TableDef &def, Engine::Kind kind)
+{
+    if (kind == Engine::Kind::SQLite)
+        return store::createStatements(def);
+    // Every table has a row number, as SQLite's tables do: the cursors find
+    // their rows by it.
+    QStringList columns{QStringLiteral("rowid BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")};
+    for (const FieldDef &f : def.fields) {
+        QString column = QStringLiteral("\"%1\" %2").arg(f.name, serverType(f));
+        if (f.name == def.primaryKey)
+            column += QStringLiteral(" UNIQUE NOT NULL");
+        columns << column;
+    }
+    QStringList sql{QStringLiteral("CREATE TABLE \"%1\" (\n  %2\n)")
+                        .arg(def.name, columns.join(QStringLiteral(",\n  ")))};
+    for (const IndexDef &ix : def.indexes) {
+        QStringList quoted;
+        for (const QString &f : ix.fields)
+            quoted << (ix.expressions ? QStringLiteral("(%1)").arg(f) : QStringLiteral("\"%1\"").arg(f));
+        sql << QStringLiteral("CREATE %1INDEX \"%2\" ON \"%3\" (%4)%5")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, def.name,
+                        quoted.join(QStringLiteral(", ")),
+                        ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
+    }
+    for (QString &s : sql)
+        s = serverText(s).sql;
+    return sql;
+}
+
+QStringList serverFunctions()
+{
+    // SQLite's julianday() of the stored text: days and their fraction since
+    // noon of 24 November 4714 BC. The stored text is always ISO, which the
+    // server reads alike whatever its date style, so the value depends on
+    // the text alone and may serve an index.
+    return {QStringLiteral(
+        "CREATE OR REPLACE FUNCTION julianday(t text) RETURNS double precision "
+        "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+        "$$ SELECT (extract(julian FROM NULLIF(t, '')::timestamp) - 0.5)::double precision $$")};
+}
+
+QString canonicalName(const QString &column)
+{
+    return names().canonical.value(column, column);
+}
+
+const FieldDef *fieldNamed(const QString &column)
+{
+    return names().fields.value(column.toLower(), nullptr);
+}
+
+} // namespace store::dialect

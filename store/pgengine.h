@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/engine.h"
+
+#include <QString>
+
+typedef struct pg_conn PGconn;
+
+namespace store {
+
+// The server engine: one connection to a PostgreSQL database, its
+// statements prepared on the server once per connection.
+class PgEngine final : public Engine
+{
+public:
+    // Connects (throws with the server's words when it cannot).
+    explicit PgEngine(const QString &connection, const QString &passwordFile = {});
+    ~PgEngine() override;
+
+    Kind kind() const override { return Kind::PostgreSQL; }
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    void beginWrite() override;
+    void commit() override;
+    void rollback() override;
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
+    QStringList columns(const QString &table) override;
+    bool isConnected() const override;
+
+    // Runs one statement without a result (set-up, DDL); throws.
+    void execute(const QString &sql);
+    // Whether the database holds no tables of its own yet.
+    bool isEmpty();
+    // A connection string that names no password and, when a password file
+    // is given, that file; throws with a message that says what is wrong.
+    // The database and server named, for messages (never a password).
+    static QString describe(const QString &connection);
+    static QString checkedConnection(const QString &connection, const QString &passwordFile);
+
+    PGconn *handle() const { return m_conn; }
+    // Counts the connections made, so that statements of a lost one are
+    // prepared again on the next.
+    int generation() const { return m_generation; }
+
+private:
+    PGconn *m_conn = nullptr;
+    int m_nextName = 0;
+    int m_generation = 1;
+};
+
+} // namespace store
