@@ -35,9 +35,9 @@ bool prepareOwnerOnlyFile(const QString &path)
 
 } // namespace
 
-const std::array<Settings::Key, 8> &Settings::keys()
+const std::array<Settings::Key, 10> &Settings::keys()
 {
-    static const std::array<Key, 8> k{{
+    static const std::array<Key, 10> k{{
         {"Operator", "LastOperator", "", &Settings::LastOperator},
         {"Communication", "Port", "2000", &Settings::Port},
         {"Communication", "Email Host", "", &Settings::EmailHost},
@@ -48,6 +48,8 @@ const std::array<Settings::Key, 8> &Settings::keys()
         {"Communication", "Listen Address", "127.0.0.1", &Settings::ListenAddress},
         // Empty: the station's receivers need no program started beside the monitor.
         {"Communication", "Receiver Program", "Rovask", &Settings::ReceiverProgram},
+        {"Store", "Connection", "", &Settings::StoreConnection},
+        {"Store", "Password File", "", &Settings::StorePasswordFile},
     }};
     return k;
 }

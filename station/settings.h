@@ -24,6 +24,11 @@ struct Settings
     // The receiver program started at start-up when it does not run: the
     // default "Rovask" beside the monitor, a path, or empty for none.
     QString ReceiverProgram;
+    // The store on a PostgreSQL server: a connection string without a
+    // password (empty: the embedded store file), and optionally a password
+    // file readable by its owner only.
+    QString StoreConnection;
+    QString StorePasswordFile;
     // The receiver links besides the listening port ("Receiver Links" in the
     // file). An empty Port and no links: no receiver at all.
     QList<pipeline::LinkSettings> Links;
@@ -36,7 +41,7 @@ struct Settings
         const char *defaultValue;
         QString Settings::*member;
     };
-    static const std::array<Key, 8> &keys();
+    static const std::array<Key, 10> &keys();
 
     // $XDG_CONFIG_HOME/Quorvel.ini (by default ~/.config/Quorvel.ini).
     static QString defaultPath();

@@ -140,6 +140,15 @@ void Station::startUp()
     step(Step::LinkStarted);
     // A new account's event handling starts from the catalogue's defaults.
     m_dm->setDefaultActionsSource(pipeline::CatalogueDefaultActions);
+    {
+        // The store's place is needed before the rest of the settings are read.
+        Settings early;
+        early.Read_Registry(m_settingsPath);
+        m_dm->setStoreLocation({early.StoreConnection, early.StorePasswordFile});
+    }
+    m_dm->database().setReconnectListener([this](bool) {
+        core::guarded([this]() { showLinkActivity(); });
+    });
     m_dm->OpenStore(); // reports its own failure; the start-up goes on
     step(Step::StoreOpened);
     RecountPending();
@@ -429,10 +438,15 @@ void Station::renderStatusTexts()
     showReceiverState();
 }
 
-void Station::setStatusText(int panel, const QString &text)
+void Station::setStatusText(int panel, const QString &given)
 {
     if (panel < 0 || panel >= kStatusPanels)
         return;
+    // While the store's server is away nothing is acknowledged: the
+    // operator is told that before any news of the receivers.
+    const QString text = panel == 0 && m_dm->database().isReconnecting()
+                             ? loc::text("Store: reconnecting\u2026")
+                             : given;
     m_statusTexts[static_cast<size_t>(panel)] = text;
     emit statusTextChanged(panel, text);
 }

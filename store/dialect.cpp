@@ -1,6 +1,7 @@
 #include "store/dialect.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace store::dialect {
 
@@ -67,8 +68,22 @@ const Names &names()
 
 } // namespace
 
-ServerText serverText(const QString &sql)
+ServerText serverText(const QString &given)
 {
+    // "SELECT * FROM Table" lists the table's own fields, as in SQLite,
+    // not the server's row number beside them.
+    static const QRegularExpression star(
+        QStringLiteral("^(\\s*SELECT\\s+)\\*(\\s+FROM\\s+\"?(\\w+)\"?)(?=\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString sql = given;
+    if (const auto m = star.match(given); m.hasMatch()) {
+        if (const TableDef *def = tableDef(m.captured(3))) {
+            QStringList cols;
+            for (const FieldDef &f : def->fields)
+                cols << QStringLiteral("\"%1\"").arg(f.name);
+            sql = m.captured(1) + cols.join(QStringLiteral(", ")) + given.mid(m.capturedStart(2));
+        }
+    }
     ServerText out;
     QString &t = out.sql;
     t.reserve(sql.size() + 24);
@@ -127,7 +142,37 @@ ServerText serverText(const QString &sql)
                 isInsert = word.compare(u"INSERT", Qt::CaseInsensitive) == 0;
                 firstWord = false;
             }
-            if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+            if (word.compare(u"IS", Qt::CaseInsensitive) == 0) {
+                // SQLite's IS compares any two values, nulls alike; the
+                // server's takes only NULL, TRUE and FALSE after it.
+                qsizetype k = j;
+                const auto skipSpace = [&] {
+                    while (k < n && sql[k].isSpace())
+                        ++k;
+                };
+                const auto nextWord = [&] {
+                    skipSpace();
+                    qsizetype e = k;
+                    while (e < n && isWordChar(sql[e]))
+                        ++e;
+                    return QStringView(sql).mid(k, e - k);
+                };
+                QStringView after = nextWord();
+                bool negated = false;
+                if (after.compare(u"NOT", Qt::CaseInsensitive) == 0) {
+                    negated = true;
+                    k += after.size();
+                    after = nextWord();
+                }
+                if (after.compare(u"NULL", Qt::CaseInsensitive) != 0 &&
+                    after.compare(u"DISTINCT", Qt::CaseInsensitive) != 0) {
+                    t += negated ? QStringLiteral("IS DISTINCT FROM ")
+                                 : QStringLiteral("IS NOT DISTINCT FROM ");
+                    i = k;
+                    continue;
+                }
+                t += word;
+            } else if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0)
                 t += QLatin1Char('1');
             else if (word.compare(u"FALSE", Qt::CaseInsensitive) == 0)
                 t += QLatin1Char('0');

@@ -328,6 +328,9 @@ PgEngine::PgEngine(const QString &connection, const QString &passwordFile)
         PQfinish(std::exchange(m_conn, nullptr));
         throw EEngineError(QStringLiteral("Cannot connect to the store's server: %1").arg(why), 5);
     }
+    // The server's notices ("... does not exist, skipping") are not the
+    // operator's business.
+    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
     try {
         // A held row is reported as busy after a moment, never waited for
         // at length on the operators' thread.
@@ -379,7 +382,7 @@ void PgEngine::beginWrite()
     PQclear(PQexec(m_conn, "ROLLBACK"));
     if (!ok)
         throwServer(m_conn, r.res);
-    throw EEngineError(QStringLiteral("The store is being written by another program"), 5);
+    throw EEngineError(QStringLiteral("The store is locked by another program"), 5);
 }
 
 void PgEngine::commit()

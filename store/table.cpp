@@ -171,7 +171,7 @@ QString Table::whereClause(QVariantList &values) const
     if (m_master) {
         // A detail of no master row shows nothing.
         if (m_masterKey.isNull()) {
-            conditions << QStringLiteral("0");
+            conditions << QStringLiteral("1 = 0");
         } else {
             conditions << QStringLiteral("\"%1\" = ?").arg(m_masterField);
             values << m_masterKey;

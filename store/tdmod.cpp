@@ -264,7 +264,9 @@ bool TDMod::OpenStore()
                            qryZones,  qryUsers,   qryHistory,  qryCusAccount,
                            qryNoSignal, qryOCStatus, qryOpenTime, qryOutbox};
     try {
-        if (!m_db.isOpen()) {
+        if (!m_db.isOpen() && m_location.isServer()) {
+            m_db.openServer(m_location, defaultMasterName(), defaultMasterPassword());
+        } else if (!m_db.isOpen()) {
             // Only a store that does not exist at all is created; one that
             // exists but cannot be opened is reported and left untouched.
             if (!QFileInfo::exists(storePath()))
@@ -279,6 +281,7 @@ bool TDMod::OpenStore()
                 q->open();
         }
     } catch (const EStoreError &e) {
+        qWarning("Store: %s", qUtf8Printable(e.message()));
         core::messages().error(loc::text("Cannot open Table, error is: ") + e.message());
         return false;
     }

@@ -72,6 +72,9 @@ public:
     // the tables and statements in their fixed order. The first failure stops
     // the sequence and is shown; returns false then.
     bool OpenStore();
+    // Where OpenStore finds the store: by default the file in the data folder.
+    void setStoreLocation(const StoreLocation &location) { m_location = location; }
+    const StoreLocation &storeLocation() const { return m_location; }
 
     // Hands out the next number of a counter ("CommsID", "PendingID", ...).
     int AllocateId(const QString &counter);
@@ -157,6 +160,7 @@ private:
     EventIntake *m_sink = nullptr;
     QString m_programFolder;
     QString m_dataFolder;
+    StoreLocation m_location;
     QPointer<QObject> m_notifyTarget;
     core::ConsoleHooks m_noHooks;
     core::ConsoleHooks *m_hooks = nullptr;

@@ -373,6 +373,7 @@ void TestRecordRules::accountDeleteIsOneUnitOfWork_data()
 
 void TestRecordRules::accountDeleteIsOneUnitOfWork()
 {
+    QUORVEL_SQLITE_ONLY("a second connection takes the file's write lock part way");
     QFETCH(bool, lockedBefore);
     RulesStore s;
     addAccount(s.dm(), QStringLiteral("0001"), 3);

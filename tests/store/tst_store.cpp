@@ -533,6 +533,7 @@ void TestStore::rowStoredPastTheCursorTakesItsPlace()
 
 void TestStore::lentStatementHoldsNoSnapshotOnceGivenBack()
 {
+    QUORVEL_SQLITE_ONLY("the journal's checkpoint");
     TempStore s;
     Database &db = s->database();
     for (const QString &data : {QStringLiteral("a"), QStringLiteral("b")})
@@ -594,6 +595,7 @@ void TestStore::statementStoresAndReadsAsTheDriver_data()
 
 void TestStore::statementStoresAndReadsAsTheDriver()
 {
+    QUORVEL_SQLITE_ONLY("compares with the toolkit's SQLite driver");
     // The statement cache runs on the engine directly; what it stores and
     // reads must be what the toolkit's driver stores and reads.
     QFETCH(QVariant, value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/tdmod.h"
+#include "support/testengine.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -11,6 +12,7 @@ class TempStore
 {
 public:
     TempStore();
+    ~TempStore();
     store::TDMod &dm() { return *m_dm; }
     store::TDMod *operator->() { return m_dm.get(); }
     QString programFolder() const { return m_dir.path(); }
@@ -19,11 +21,13 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    store::StoreLocation m_location; // on the test server, when the suite runs there
     std::unique_ptr<store::TDMod> m_dm;
 };
 
-// Blocks another connection's writers: holds SQLite's write lock on a store
-// from a separate process (the sqlite3 shell) until release() or destruction.
+// Blocks another connection's writers: holds the store's write lock from a
+// separate process (the sqlite3 shell, or psql for a store on the test
+// server) until release() or destruction.
 class ForeignWriteLock
 {
 public:
@@ -35,4 +39,5 @@ public:
 private:
     class QProcess *m_process = nullptr;
     bool m_held = false;
+    bool m_sql = false; // psql rather than the sqlite3 shell
 };

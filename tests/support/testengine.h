@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/database.h"
+
+#include <QString>
+
+// The engine a test executable runs its stores on: SQLite files, or (with
+// QUORVEL_TEST_ENGINE=postgresql) fresh databases on the throw-away server
+// the test command started (QUORVEL_TEST_PG).
+namespace testengine {
+
+bool onServer();
+// A new, empty database on the test server; its location names it.
+store::StoreLocation newDatabase();
+// Drops a database made by newDatabase(), whoever is still connected.
+void dropDatabase(const store::StoreLocation &location);
+// The database name in a location's connection string.
+QString databaseName(const store::StoreLocation &location);
+
+// Which location serves the store whose file would be at storePath (the
+// stores of TempStore and MonitorProcess register theirs).
+void registerLocation(const QString &storePath, const store::StoreLocation &location);
+store::StoreLocation locationOf(const QString &storePath);
+
+} // namespace testengine
+
+// Skips the current test function when the suite runs on the server: the
+// test is about the store file itself.
+#define QUORVEL_SQLITE_ONLY(why)                                                                   \
+    do {                                                                                           \
+        if (testengine::onServer())                                                                \
+            QSKIP("SQLite only: " why);                                                            \
+    } while (false)
