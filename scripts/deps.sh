@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libpq-dev
     qt6-multimedia-dev libcurl4-openssl-dev libssl-dev
     sqlite3 xvfb xauth qt6-translations-l10n
     fonts-liberation2 qt6-serialport-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    packages+=(clang libclang-rt-14-dev poppler-utils python3-aiosmtpd openssl qt6-tools-dev-tools qt6-l10n-tools socat)
+    packages+=(clang libclang-rt-14-dev poppler-utils python3-aiosmtpd openssl qt6-tools-dev-tools qt6-l10n-tools socat
+        postgresql-15)
 fi
 
 missing=()
