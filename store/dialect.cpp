@@ -89,6 +89,8 @@ ServerText serverText(const QString &given)
     t.reserve(sql.size() + 24);
     const qsizetype n = sql.size();
     bool firstWord = true, isInsert = false, hasReturning = false;
+    int wordsSeen = 0;
+    QString insertInto;
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'')) { // a literal, kept as written ('' inside)
@@ -108,6 +110,8 @@ ServerText serverText(const QString &given)
         } else if (c == QLatin1Char('"')) {
             const qsizetype end = sql.indexOf(QLatin1Char('"'), i + 1);
             const qsizetype stop = end < 0 ? n : end + 1;
+            if (isInsert && ++wordsSeen == 3)
+                insertInto = sql.mid(i + 1, stop - i - 2);
             t += QStringView(sql).mid(i, stop - i).toString().toLower();
             i = stop;
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
@@ -142,6 +146,8 @@ ServerText serverText(const QString &given)
                 isInsert = word.compare(u"INSERT", Qt::CaseInsensitive) == 0;
                 firstWord = false;
             }
+            if (isInsert && ++wordsSeen == 3)
+                insertInto = word.toString(); // INSERT INTO Table
             if (word.compare(u"IS", Qt::CaseInsensitive) == 0) {
                 // SQLite's IS compares any two values, nulls alike; the
                 // server's takes only NULL, TRUE and FALSE after it.
@@ -195,7 +201,8 @@ ServerText serverText(const QString &given)
             ++i;
         }
     }
-    if (isInsert && !hasReturning) {
+    // Only our tables have a row number to return.
+    if (isInsert && !hasReturning && tableDef(insertInto)) {
         while (!t.isEmpty() && (t.back().isSpace() || t.back() == QLatin1Char(';')))
             t.chop(1);
         t += QStringLiteral(" RETURNING rowid");

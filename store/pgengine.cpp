@@ -41,7 +41,8 @@ int engineCode(const char *sqlState, bool connectionLost)
 [[noreturn]] void throwServer(PGconn *conn, const PGresult *res)
 {
     const bool lost = !conn || PQstatus(conn) != CONNECTION_OK;
-    const char *message = res ? PQresultErrorMessage(res) : nullptr;
+    // The server's own sentence, without its "ERROR:" and context lines.
+    const char *message = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     if (!message || !*message)
         message = conn ? PQerrorMessage(conn) : "no connection to the store's server";
     const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;

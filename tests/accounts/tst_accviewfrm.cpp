@@ -625,7 +625,7 @@ void TestAccViewFrm::eventHandling()
     f.eventChoice[3]->button(1)->click();
     f.btnUpdateEvent->click();
     QVERIFY(!f.btnUpdateEvent->isEnabled());
-    QCOMPARE(s.stored(u"SELECT AlmPriority || AlmAction || ResAction || AlmEmail || ResEmail "
+    QCOMPARE(s.stored(u"SELECT CAST(AlmPriority AS TEXT) || AlmAction || ResAction || AlmEmail || ResEmail "
                       "FROM Actions WHERE AccountNo = '0120' AND EventCode = 130"_s)
                  .toString(),
              u"22110"_s);

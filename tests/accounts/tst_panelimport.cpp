@@ -422,7 +422,7 @@ void TestPanelImport::failureHalfwayChangesNothing()
     Site site;
     site.messages.fileAnswers << site.write(sterna640());
     // The store fails on the 250th user, after every zone and area was written.
-    site.dm().database().exec(
+    testengine::exec(site.dm().database(),
         u"CREATE TEMP TRIGGER fail_halfway BEFORE UPDATE OF UserText ON Users "
         "WHEN NEW.UserID = 250 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s);
     const QStringList before = site.texts();
@@ -438,7 +438,7 @@ void TestPanelImport::failureHalfwayChangesNothing()
     QVERIFY(!site.dm().database().inTransaction());
 
     // Once the store works again the same file imports whole.
-    site.dm().database().exec(u"DROP TRIGGER fail_halfway"_s);
+    testengine::exec(site.dm().database(), u"DROP TRIGGER fail_halfway"_s);
     site.messages.clear();
     site.messages.fileAnswers << site.files.filePath(u"site.cvd"_s);
     answerOptions(true, [](TImportOptsFrm &f) { f.cbUserNames()->setChecked(true); });

@@ -8,6 +8,7 @@
 #include "pipeline/eventprocessor.h"
 #include "station/station.h"
 #include "support/stationfixture.h"
+#include "support/testengine.h"
 #include "core/events.h"
 #include "localization/texts.h"
 #include "store/tdmod.h"
@@ -212,7 +213,7 @@ void TestMainFrm::firstRunUsesDefaultsAndExitWritesEverySetting()
     QVERIFY(QFile::exists(s.settingsPath()));
     QCOMPARE(ownerGroupOther(s.settingsPath()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSettings ini(s.settingsPath(), QSettings::IniFormat);
-    QCOMPARE(ini.childGroups(), (QStringList{kCommunication, kOperator}));
+    QCOMPARE(ini.childGroups(), (QStringList{kCommunication, kOperator, QStringLiteral("Store")}));
     QCOMPARE(ini.value(QStringLiteral("Operator/LastOperator")).toString(), QString());
     QCOMPARE(ini.value(QStringLiteral("Communication/Port")).toString(), QStringLiteral("2000"));
     ini.beginGroup(kCommunication);
@@ -258,14 +259,31 @@ void TestMainFrm::settingsAreReadOnce()
     QCOMPARE(s.setting(kCommunication, QStringLiteral("Email Host")), QStringLiteral("before"));
 }
 
-void TestMainFrm::damagedStoreIsReportedAndTheWindowStillOpens()
+namespace {
+
+void damageStore(StationFixture &s)
 {
-    StationFixture s;
+    const QString path = s.programFolder() + QStringLiteral("/data/quorvel.db");
+    if (testengine::onServer()) {
+        // A table gone: the store on the server no longer opens.
+        store::Database db;
+        db.openServer(testengine::locationOf(path), store::TDMod::defaultMasterName(),
+                      store::TDMod::defaultMasterPassword());
+        db.exec(QStringLiteral("DROP TABLE Outbox"));
+        return;
+    }
     QDir().mkpath(s.programFolder() + QStringLiteral("/data"));
     QFile bad(s.programFolder() + QStringLiteral("/data/quorvel.db"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write(QByteArray(4096, 'x'));
-    bad.close();
+}
+
+} // namespace
+
+void TestMainFrm::damagedStoreIsReportedAndTheWindowStillOpens()
+{
+    StationFixture s;
+    damageStore(s);
     TMainFrm &w = s.start();
     QCOMPARE(s.messages.errors.size(), 1);
     QVERIFY(s.messages.errors.first().startsWith(QStringLiteral("Cannot open Table")));
@@ -275,17 +293,6 @@ void TestMainFrm::damagedStoreIsReportedAndTheWindowStillOpens()
     QVERIFY(w.station().link().isListening());
 }
 
-namespace {
-
-void damageStore(StationFixture &s)
-{
-    QDir().mkpath(s.programFolder() + QStringLiteral("/data"));
-    QFile bad(s.programFolder() + QStringLiteral("/data/quorvel.db"));
-    QVERIFY(bad.open(QIODevice::WriteOnly));
-    bad.write(QByteArray(4096, 'x'));
-}
-
-} // namespace
 
 void TestMainFrm::menuStartsLockedForNobodyLoggedOn()
 {

@@ -669,7 +669,7 @@ void TestPendingView::failedAccountLookupNeverOffersDelete()
     w.session().AccEdit->trigger(); // the account manager closes: the console looks again
     QVERIFY(!c.s.messages.errors.isEmpty());
     QVERIFY2(w.pending().lbNoEvents->text().startsWith(
-                 u"The account details of this event cannot be read: no such table"_s),
+                 u"The account details of this event cannot be read: "_s),
              qPrintable(w.pending().lbNoEvents->text()));
     QVERIFY(w.pending().PgControl->isHidden());
     QVERIFY(w.pending().btnDelete->isHidden());

@@ -60,6 +60,15 @@ struct Station
                          [this](const QString &text) { notices << text; });
     }
     int rows() { return scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(); }
+    // The Data of every Comms row in stored order, spaced.
+    QString commsData()
+    {
+        store::Statement q = store->database().exec(u"SELECT Data FROM Comms ORDER BY ID"_s);
+        QStringList data;
+        while (q.next())
+            data << q.value(0).toString();
+        return data.join(u' ');
+    }
     QVariant scalar(const QString &sql)
     {
         store::Statement q = store->database().exec(sql);
@@ -287,10 +296,9 @@ void TestDc09Listener::answersAndRows()
     }
     QCOMPARE(s.rows(), data.isEmpty() ? 0 : int(data.count(u' ')) + 1);
     if (!data.isEmpty()) {
-        QCOMPARE(s.scalar(u"SELECT group_concat(Data, ' ') FROM (SELECT Data FROM Comms ORDER BY ID)"_s)
-                     .toString(),
+        QCOMPARE(s.commsData(),
                  data);
-        QCOMPARE(s.scalar(u"SELECT MIN(Protocol) || MAX(Protocol) FROM Comms"_s).toString(),
+        QCOMPARE(s.scalar(u"SELECT CAST(MIN(Protocol) AS TEXT) || CAST(MAX(Protocol) AS TEXT) FROM Comms"_s).toString(),
                  QString::number(protocol).repeated(2));
         // Processed in the unit of work that stored it, before the ACK (2:
         // taken, and reported as unreadable).
@@ -333,8 +341,7 @@ void TestDc09Listener::severalMessagesOnOneConnection()
         QCOMPARE(got.sequence, QByteArray::number(i + 1).rightJustified(4, '0'));
     }
     QCOMPARE(s.rows(), 5);
-    QCOMPARE(s.scalar(u"SELECT group_concat(Data, ' ') FROM (SELECT Data FROM Comms ORDER BY ID)"_s)
-                 .toString(),
+    QCOMPARE(s.commsData(),
              u"181234E13001001 181234E13001002 181234E13001003 181234E13001004 181234E13001005"_s);
 }
 

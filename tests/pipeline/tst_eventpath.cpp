@@ -47,29 +47,6 @@ QByteArray eventFrame(const char *data)
     return QByteArray("5011 ") + data;
 }
 
-// A second connection to the store file, as another program reads it: it
-// sees only what has committed.
-class Observer
-{
-public:
-    explicit Observer(const QString &path) : m_name(QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~Observer() { QSqlDatabase::removeDatabase(m_name); }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        q.exec(sql);
-        return q.next() ? q.value(0) : QVariant();
-    }
-
-private:
-    QString m_name;
-};
-
 // Account 1234 with the catalogue's rules, a link and a processor over it.
 struct Station
 {
@@ -88,7 +65,7 @@ struct Station
         if (!link->open(u"0"_s))
             qFatal("the receiver link does not listen");
     }
-    void sql(const QString &text) { store->database().exec(text); }
+    void sql(const QString &text) { testengine::exec(store->database(), text); }
 
     TempStore store;
     RecordingMessages messages;
@@ -158,7 +135,7 @@ void TestEventPath::committedBeforeItsAck()
     QFETCH(int, eventRows);
 
     Station st;
-    Observer other(st.store->storePath());
+    testengine::OtherConnection other(st.store->storePath());
     Client c(st.link->serverPort());
     int seenProcessed = -1, seenRows = -1;
     c.onAck = [&](int) {
@@ -186,7 +163,7 @@ void TestEventPath::alarmThatCannotBeProcessedIsStoredAndWaits()
     Client c(st.link->serverPort());
     c.send(framed({eventFrame("181234E13001005")}));
     QTRY_COMPARE(c.acks, 1);
-    Observer other(st.store->storePath());
+    testengine::OtherConnection other(st.store->storePath());
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed IS NULL"_s).toInt(), 1);
     QTRY_COMPARE(st.messages.errors.size(), 1);
     QVERIFY2(st.messages.errors[0].startsWith(u"Received alarm events are waiting"_s),
@@ -222,13 +199,13 @@ void TestEventPath::burstStopsAtTheFrameThatCannotBeStored()
     QTRY_COMPARE(st.messages.errors.size(), 1);
     QTest::qWait(50);
     QCOMPARE(c.acks, 2);
-    Observer other(st.store->storePath());
-    QCOMPARE(other.scalar(u"SELECT group_concat(substr(Data, 15), '') FROM Comms"_s).toString(),
+    testengine::OtherConnection other(st.store->storePath());
+    QCOMPARE(other.column(u"SELECT substr(Data, 15) FROM Comms ORDER BY ID"_s).join(QString()),
              u"12"_s);
 
     st.sql(u"DROP TRIGGER Refused"_s);
     QTRY_COMPARE_WITH_TIMEOUT(c.acks, 5, 10000);
-    QCOMPARE(other.scalar(u"SELECT group_concat(substr(Data, 15), '') FROM Comms"_s).toString(),
+    QCOMPARE(other.column(u"SELECT substr(Data, 15) FROM Comms ORDER BY ID"_s).join(QString()),
              u"12345"_s);
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(), 5);
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM History"_s).toInt(), 5);

@@ -73,7 +73,7 @@ public:
 
 store::Statement sql(TDMod &dm, const QString &text, const QVariantList &values = {})
 {
-    return dm.database().exec(text, values);
+    return testengine::exec(dm.database(), text, values);
 }
 
 QVariant value(TDMod &dm, const QString &text, const QVariantList &values = {})
@@ -1063,6 +1063,7 @@ void TestEventProcessor::busyStoreLeavesEventsWaiting()
 
 void TestEventProcessor::fullStoreLeavesEventsWaitingAndSaysSo()
 {
+    QUORVEL_SQLITE_ONLY("fills the store file to its page limit");
     Station st;
     st.temp->setNotifyTarget(nullptr);
     QList<int> ids;

@@ -197,7 +197,7 @@ struct Fixture
 // The store refuses every new Comms row until the trigger is dropped again.
 void refuseComms(store::TDMod &dm, bool on)
 {
-    dm.database().exec(on ? u"CREATE TRIGGER RefuseComms BEFORE INSERT ON Comms "
+    testengine::exec(dm.database(), on ? u"CREATE TRIGGER RefuseComms BEFORE INSERT ON Comms "
                             "BEGIN SELECT RAISE(ABORT, 'Comms refused'); END"_s
                           : u"DROP TRIGGER RefuseComms"_s);
 }

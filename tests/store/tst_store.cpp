@@ -643,7 +643,7 @@ void TestStore::statementRefusesWhatItCannotRun()
     QVERIFY(refused([&] { db.run(QStringLiteral("SELECT 1; SELECT 2")); }));
     QVERIFY(refused([&] { db.run(QStringLiteral("SELECT ?, ?"), {1}); }));
     // A named place is bound by its name, wherever it stands.
-    Statement named = db.statement(QStringLiteral("SELECT :B - :A"));
+    Statement named = db.statement(QStringLiteral("SELECT CAST(:B AS INTEGER) - CAST(:A AS INTEGER)"));
     named.bind(QStringLiteral(":A"), 1).bind(QStringLiteral(":B"), 10).exec();
     QVERIFY(named.next());
     QCOMPARE(named.value(0).toInt(), 9);
@@ -666,10 +666,11 @@ void TestStore::statementRefusesWhatItCannotRun()
     for (int i = 0; i < 6; ++i)
         lent.push_back(db.statement(QStringLiteral("SELECT COUNT(*) FROM u")));
     const QString wal = db.path() + QStringLiteral("-wal");
-    QVERIFY(QFileInfo::exists(wal));
+    const bool file = !db.isServer();
+    QVERIFY(!file || QFileInfo::exists(wal));
     db.close();
     // Closed for real: the last connection takes its journal away.
-    QVERIFY(!QFileInfo::exists(wal));
+    QVERIFY(!file || !QFileInfo::exists(wal));
     for (Statement &st : lent) {
         QVERIFY(refused([&] { st.exec(); }));
         QVERIFY(refused([&] { st.lastInsertId(); }));

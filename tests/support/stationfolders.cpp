@@ -1,5 +1,7 @@
 #include "support/stationfolders.h"
 
+#include "support/testengine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +31,18 @@ StationFolders::StationFolders() : m_port(freePort())
               "Name:\tRovask\nState:\tS (sleeping)\nUid:\t" + QByteArray::number(::getuid()) +
                   "\t0\t0\t0\n");
     setSetting(QStringLiteral("Communication"), QStringLiteral("Port"), QString::number(m_port));
+    if (testengine::onServer()) {
+        m_location = testengine::newDatabase();
+        setSetting(QStringLiteral("Store"), QStringLiteral("Connection"), m_location.server);
+        testengine::registerLocation(
+            QDir(programFolder()).filePath(QStringLiteral("data/quorvel.db")), m_location);
+    }
+}
+
+StationFolders::~StationFolders()
+{
+    if (m_location.isServer())
+        testengine::dropDatabase(m_location);
 }
 
 QString StationFolders::programFolder() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "station/station.h"
+#include "store/database.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@ class StationFolders
 {
 public:
     StationFolders();
+    ~StationFolders();
 
     QString root() const { return m_dir.path(); }
     QString programFolder() const;
@@ -30,4 +32,5 @@ public:
 private:
     QTemporaryDir m_dir;
     quint16 m_port;
+    store::StoreLocation m_location; // on the test server, when the suite runs there
 };

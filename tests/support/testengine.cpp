@@ -76,4 +76,60 @@ store::StoreLocation locationOf(const QString &storePath)
     return registry().value(storePath);
 }
 
+store::Statement exec(store::Database &db, const QString &sql, const QVariantList &values)
+{
+    static QHash<QString, QString> triggerTables;
+    if (!db.isServer())
+        return db.exec(sql, values);
+    static const QRegularExpression create(
+        QStringLiteral("^CREATE (?:TEMP )?TRIGGER (\\w+) BEFORE (INSERT|UPDATE OF \\w+) ON (\\w+)"
+                       "(?: WHEN (.*?))? BEGIN SELECT RAISE\\(ABORT, '([^']*)'\\); END$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression drop(QStringLiteral("^DROP TRIGGER (?:IF EXISTS )?(\\w+)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = create.match(sql.trimmed()); m.hasMatch()) {
+        const QString name = m.captured(1), table = m.captured(3), when = m.captured(4);
+        triggerTables.insert(name.toLower(), table);
+        const QString raise = QStringLiteral("RAISE EXCEPTION '%1';").arg(m.captured(5));
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_refuses() RETURNS trigger LANGUAGE plpgsql "
+                               "AS $$ BEGIN %2 RETURN NEW; END $$")
+                    .arg(name, when.isEmpty() ? raise
+                                              : QStringLiteral("IF %1 THEN %2 END IF;").arg(when, raise)));
+        return db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_refuses()")
+                           .arg(name, m.captured(2), table));
+    }
+    if (const auto m = drop.match(sql.trimmed()); m.hasMatch()) {
+        const QString name = m.captured(1);
+        return db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2")
+                           .arg(name, triggerTables.value(name.toLower(), QStringLiteral("Comms"))));
+    }
+    return db.exec(sql, values);
+}
+
+OtherConnection::OtherConnection(const QString &storePath)
+{
+    const store::StoreLocation server = locationOf(storePath);
+    if (server.isServer())
+        m_db.openServer(server, {}, {});
+    else
+        m_db.open(storePath);
+}
+
+OtherConnection::~OtherConnection() = default;
+
+QVariant OtherConnection::scalar(const QString &sql)
+{
+    store::Statement q = m_db.exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QStringList OtherConnection::column(const QString &sql)
+{
+    store::Statement q = m_db.exec(sql);
+    QStringList values;
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
 } // namespace testengine

@@ -22,6 +22,27 @@ QString databaseName(const store::StoreLocation &location);
 void registerLocation(const QString &storePath, const store::StoreLocation &location);
 store::StoreLocation locationOf(const QString &storePath);
 
+// Runs a statement of a test on the store's engine. A test's SQLite
+// trigger that refuses rows ("CREATE [TEMP] TRIGGER n BEFORE INSERT ON T
+// [WHEN c] BEGIN SELECT RAISE(ABORT, 'm'); END", or BEFORE UPDATE OF F),
+// and its DROP TRIGGER, are written in the server's words there.
+store::Statement exec(store::Database &db, const QString &sql, const QVariantList &values = {});
+
+// A second connection to a store, as another program on the same store
+// has: it sees only what has committed.
+class OtherConnection
+{
+public:
+    explicit OtherConnection(const QString &storePath);
+    ~OtherConnection();
+    QVariant scalar(const QString &sql);
+    // The first column of every row, as text.
+    QStringList column(const QString &sql);
+
+private:
+    store::Database m_db;
+};
+
 } // namespace testengine
 
 // Skips the current test function when the suite runs on the server: the
