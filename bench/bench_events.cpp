@@ -10,10 +10,17 @@
 // does not), ten (ten receivers at once), loaded (waiting, with 100,000
 // accounts, 10,000 Pending rows and 1,000,000 Comms rows already stored).
 // Without a mode, all four run.
+//
+// With QUORVEL_TEST_ENGINE=postgresql and QUORVEL_TEST_PG (a connection string
+// to a server's maintenance database, as scripts/pgtest.sh prints it) the
+// store is a fresh database on that server, and the raw loop commits its
+// one-row transactions there, through the same client library ("loaded" is
+// for the store file only).
 #include "rawcommits.h"
 #include "pipeline/eventcatalogue.h"
 #include "store/tdmod.h"
 #include "support/monitorprocess.h"
+#include "support/testengine.h"
 #include "tools/rxsim/framesource.h"
 #include "tools/rxsim/rxsimulator.h"
 
@@ -34,9 +41,11 @@
 
 namespace {
 
-void registerAccounts(const QString &programFolder, int accounts)
+void registerAccounts(const MonitorProcess &monitor, int accounts)
 {
-    store::TDMod dm(programFolder);
+    store::TDMod dm(monitor.programFolder());
+    if (monitor.serverLocation().isServer())
+        dm.setStoreLocation(monitor.serverLocation());
     dm.setDefaultActionsSource(pipeline::CatalogueDefaultActions);
     dm.PrepareAlias();
     if (!dm.OpenStore())
@@ -101,7 +110,7 @@ Result run(const QString &mode, int frames, int accounts)
 {
     Result result;
     MonitorProcess monitor;
-    registerAccounts(monitor.programFolder(), accounts);
+    registerAccounts(monitor, accounts);
     if (mode == QLatin1String("loaded"))
         fillStore(monitor);
     if (!monitor.start(60000))
@@ -202,12 +211,23 @@ int main(int argc, char *argv[])
                          ? qEnvironmentVariableIntValue("BENCH_RUNS")
                          : 3;
     QTemporaryDir scratch;
+    const bool server = testengine::onServer();
+    if (server)
+        modes.removeAll(QStringLiteral("loaded"));
+    std::printf("store: %s\n", server ? "PostgreSQL (a database on the test server)" : "SQLite file");
     std::printf("%-10s %10s %10s %7s %8s %8s %12s\n", "mode", "events/s", "raw c/s", "ratio",
                 "p50 ms", "p99 ms", "1st alarm ms");
     for (const QString &mode : std::as_const(modes)) {
         std::vector<double> rates, raws, ratios, p50s, p99s, firsts;
         for (int r = 0; r < runs; ++r) {
-            const double raw = rawCommitRate(scratch.path());
+            double raw = 0;
+            if (server) {
+                const store::StoreLocation rawDb = testengine::newDatabase();
+                raw = rawServerCommitRate(rawDb.server);
+                testengine::dropDatabase(rawDb);
+            } else {
+                raw = rawCommitRate(scratch.path());
+            }
             const Result res = run(mode, frames, accounts);
             if (!res.ok)
                 continue;

@@ -1,5 +1,8 @@
 #include "rawcommits.h"
 
+#include "store/errors.h"
+#include "store/pgengine.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -46,4 +49,29 @@ double rawCommitRate(const QString &folder)
     QFile::remove(folder + QStringLiteral("/rawcommits.db-wal"));
     QFile::remove(folder + QStringLiteral("/rawcommits.db-shm"));
     return rate;
+}
+
+double rawServerCommitRate(const QString &connection)
+{
+    try {
+        store::PgEngine pg(connection);
+        pg.execute(QStringLiteral("CREATE TABLE rawcommits (id BIGSERIAL PRIMARY KEY, v TEXT)"));
+        auto insert = pg.prepare(QStringLiteral("INSERT INTO rawcommits (v) VALUES (?)"));
+        const QVariantList values{QStringLiteral("5011 181234E13001015")};
+        QElapsedTimer t;
+        t.start();
+        int n = 0;
+        while (t.elapsed() < 2000) {
+            pg.execute(QStringLiteral("BEGIN"));
+            insert->run(values);
+            pg.execute(QStringLiteral("COMMIT"));
+            ++n;
+        }
+        const double rate = n / (t.nsecsElapsed() / 1e9);
+        insert.reset();
+        pg.execute(QStringLiteral("DROP TABLE rawcommits"));
+        return rate;
+    } catch (const store::EStoreError &e) {
+        qFatal("raw commit loop on the server: %s", qPrintable(e.message()));
+    }
 }

@@ -11,6 +11,7 @@
 #include "store/tdmod.h"
 #include "support/floodpeer.h"
 #include "support/monitorprocess.h"
+#include "support/testengine.h"
 #include "support/ptypair.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsoundplayer.h"
@@ -102,11 +103,9 @@ void checkOutcome(MonitorProcess &monitor, const char *fault, const QList<QByteA
                   const QList<QByteArray> &acknowledged, int maxDuplicates, int otherRows = 0)
 {
     QVERIFY(monitor.waitForProcessing(int(acknowledged.size())));
-    QSqlQuery q(monitor.openStore());
-    QVERIFY(q.exec(QStringLiteral("SELECT Data, COUNT(*) FROM Comms GROUP BY Data")));
     QHash<QString, int> rows;
-    while (q.next())
-        rows.insert(q.value(0).toString(), q.value(1).toInt());
+    for (const QVariantList &row : monitor.rows(QStringLiteral("SELECT Data, COUNT(*) FROM Comms GROUP BY Data")))
+        rows.insert(row.value(0).toString(), row.value(1).toInt());
     Outcome o;
     o.sent = int(sent.size());
     o.acknowledged = int(acknowledged.size());
@@ -135,7 +134,8 @@ void checkOutcome(MonitorProcess &monitor, const char *fault, const QList<QByteA
              otherRows);
     // One History row per event of a registered account without rules.
     QCOMPARE(monitor.scalar(QStringLiteral("SELECT COUNT(*) FROM History")).toInt(), o.rows - otherRows);
-    QCOMPARE(monitor.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    if (!testengine::onServer())
+        QCOMPARE(monitor.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 QList<QByteArray> acknowledgedFrames(const rxsim::RxSimulator &sim)
@@ -323,6 +323,9 @@ private slots:
     void peerThatNeverReads();
     void failureAfterCommit();
     void backlogFailureKeepsPortOpen();
+    void serverGoesAwayMidStream_data();
+    void serverGoesAwayMidStream();
+    void countersHeldByAnotherProgram();
 };
 
 void TestFaults::storeLockedDuringStream()
@@ -402,6 +405,7 @@ void TestFaults::killedAndRestarted()
 
 void TestFaults::killedDuringSerialStream()
 {
+    QUORVEL_SQLITE_ONLY("the serial line, the same on both engines");
     if (!PtyPair::available())
         QSKIP("socat is needed for a serial line (scripts/deps.sh --test installs it)");
     MonitorProcess monitor;
@@ -435,6 +439,7 @@ void TestFaults::killedDuringSerialStream()
 
 void TestFaults::receiverDropsMidFrame()
 {
+    QUORVEL_SQLITE_ONLY("the receiver line, the same on both engines");
     MonitorProcess monitor;
     QVERIFY2(monitor.start(), monitor.output().constData());
     const QList<QByteArray> frames = eventFrames(40, 1);
@@ -479,6 +484,7 @@ void TestFaults::receiverDropsMidFrame()
 
 void TestFaults::tenConnectionsAtOnce()
 {
+    QUORVEL_SQLITE_ONLY("the receiver port, the same on both engines");
     MonitorProcess monitor;
     QVERIFY2(monitor.start(), monitor.output().constData());
     const int perConnection = 150;
@@ -512,6 +518,7 @@ void TestFaults::tenConnectionsAtOnce()
 
 void TestFaults::burstSentWithoutWaiting()
 {
+    QUORVEL_SQLITE_ONLY("the receiver port, the same on both engines");
     // Far more than a socket's read buffer holds, sent at once; then the
     // receiver only waits. Every frame must still be taken and answered.
     MonitorProcess monitor;
@@ -568,6 +575,7 @@ void TestFaults::garbageOnTheLine_data()
 
 void TestFaults::garbageOnTheLine()
 {
+    QUORVEL_SQLITE_ONLY("the receiver line, the same on both engines");
     QFETCH(QByteArray, garbage);
     QFETCH(int, eventRows);
     QFETCH(int, unlogged);
@@ -626,6 +634,7 @@ void TestFaults::garbageOnTheLine()
 
 void TestFaults::diskFull()
 {
+    QUORVEL_SQLITE_ONLY("fills the disk under the store file");
     MonitorProcess monitor;
     TmpfsMount tmpfs(monitor.dataFolder(), QStringLiteral("8m"));
     if (!tmpfs.mounted())
@@ -677,6 +686,7 @@ void TestFaults::diskFull()
 
 void TestFaults::outboxRefusesDuringStream()
 {
+    QUORVEL_SQLITE_ONLY("a trigger written into the store file");
     // Every call is mailed to a key holder; part way through the stream the
     // Outbox stops taking rows. The e-mails fail, the alarms do not.
     MonitorProcess monitor;
@@ -844,6 +854,7 @@ void TestFaults::repeatsOnTwoConnectionsDuringLock()
 
 void TestFaults::peerThatNeverReads()
 {
+    QUORVEL_SQLITE_ONLY("the receiver port, the same on both engines");
     // A peer floods DC4s and never reads its ACKs; a receiver is served
     // beside it, and the program's memory stays bounded.
     MonitorProcess monitor;
@@ -925,6 +936,7 @@ void TestFaults::failureAfterCommit()
 
 void TestFaults::backlogFailureKeepsPortOpen()
 {
+    QUORVEL_SQLITE_ONLY("writes the store file beside the stopped program");
     // A row left from the last run that cannot be processed: its box must
     // not keep the receiver port closed while nobody answers it.
     InProcessStation st;
@@ -953,6 +965,88 @@ void TestFaults::backlogFailureKeepsPortOpen()
     QTRY_COMPARE(st.messages.errors.size(), 1);
     QVERIFY(listeningWhenShown);
     QCOMPARE(st.scalar(QStringLiteral("SELECT Processed FROM Comms WHERE ID = 1")), 2);
+}
+
+void TestFaults::serverGoesAwayMidStream_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("server restarted") << QStringLiteral("restart");
+    QTest::newRow("connection cut by the server") << QStringLiteral("terminate");
+}
+
+void TestFaults::serverGoesAwayMidStream()
+{
+    if (!testengine::onServer())
+        QSKIP("a store on a server only");
+    QFETCH(QString, how);
+    MonitorProcess monitor;
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    const QList<QByteArray> frames = eventFrames(400, 1);
+    QVERIFY(monitor.registerAccounts(int(frames.size())));
+    rxsim::SimulatorOptions options = simulatorOptions(monitor);
+    options.rate = 100;
+    rxsim::RxSimulator sim(options, frames);
+    sim.start();
+    const QStringList ctl = qEnvironmentVariable("QUORVEL_TEST_PG_CTL").split(u' ', Qt::SkipEmptyParts);
+    QVERIFY2(!ctl.isEmpty() || how != u"restart", "QUORVEL_TEST_PG_CTL is not set");
+    const int cuts = 3;
+    for (int k = 0; k < cuts; ++k) {
+        QTest::qWait(700 + QRandomGenerator::global()->bounded(500));
+        if (how == u"restart") {
+            QByteArray out;
+            QVERIFY2(runCommand(ctl.first(), ctl.mid(1) << QStringLiteral("restart"), &out), out.constData());
+        } else {
+            // The monitor's connections, cut as an administrator or a
+            // failing network cuts them.
+            testengine::OtherConnection admin(monitor.storePath());
+            admin.scalar(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                        "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 120000);
+    QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
+    // A commit cut off before its answer came back counts as not made: the
+    // frame is not acknowledged, comes again and may be stored twice.
+    checkOutcome(monitor, how == u"restart" ? "server restarted x3" : "backend terminated x3", frames,
+                 acknowledgedFrames(sim), cuts);
+    QVERIFY(monitor.output().contains("reconnecting"));
+    QVERIFY(monitor.terminate());
+}
+
+void TestFaults::countersHeldByAnotherProgram()
+{
+    if (!testengine::onServer())
+        QSKIP("a store on a server only");
+    MonitorProcess monitor;
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    const QList<QByteArray> frames = eventFrames(200, 1);
+    QVERIFY(monitor.registerAccounts(int(frames.size())));
+    rxsim::SimulatorOptions options = simulatorOptions(monitor);
+    options.rate = 50;
+    rxsim::RxSimulator sim(options, frames);
+    sim.start();
+    QTest::qWait(1500);
+    // Another program takes the counters' row and keeps it.
+    QProcess other;
+    other.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"),
+                                          monitor.serverLocation().server});
+    QVERIFY(other.waitForStarted(5000));
+    other.write("BEGIN;\nSELECT 'held' FROM IDs FOR UPDATE;\n");
+    QByteArray heard;
+    QTRY_VERIFY_WITH_TIMEOUT((heard += other.readAllStandardOutput()).contains("held"), 10000);
+    QTest::qWait(1000);
+    const int ackedWhenHeld = acknowledgedCount(sim);
+    QTest::qWait(5000);
+    QCOMPARE(acknowledgedCount(sim), ackedWhenHeld);
+    other.write("ROLLBACK;\n\\q\n");
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 60000);
+    QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
+    const int crossed = sim.summary().unexpectedAcks;
+    QVERIFY2(crossed <= 1, qPrintable(sim.summaryLines().join(u'\n')));
+    checkOutcome(monitor, "counters row held 6 s", frames, acknowledgedFrames(sim), crossed);
+    QVERIFY(monitor.terminate());
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -1,10 +1,15 @@
 #include "support/monitorprocess.h"
 
+#include "store/errors.h"
+#include "store/tdmod.h"
+#include "support/testengine.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -23,8 +28,14 @@ MonitorProcess::MonitorProcess()
     QFile::copy(builtProgram(), target);
     QFile::setPermissions(target, QFile::permissions(builtProgram()));
     QFile ini(QDir(configFolder()).filePath(QStringLiteral("Quorvel.ini")));
+    QString settings = QStringLiteral("[Communication]\nPort=%1\n").arg(m_port);
+    if (testengine::onServer()) {
+        m_location = testengine::newDatabase();
+        testengine::registerLocation(storePath(), m_location);
+        settings += QStringLiteral("[Store]\nConnection=\"%1\"\n").arg(m_location.server);
+    }
     if (ini.open(QIODevice::WriteOnly))
-        ini.write(QStringLiteral("[Communication]\nPort=%1\n").arg(m_port).toUtf8());
+        ini.write(settings.toUtf8());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }
 
@@ -36,6 +47,48 @@ MonitorProcess::~MonitorProcess()
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
     }
+    m_server.reset();
+    if (m_location.isServer())
+        testengine::dropDatabase(m_location);
+}
+
+store::Database &MonitorProcess::server()
+{
+    if (!m_server) {
+        m_server = std::make_unique<store::Database>();
+        m_server->openServer(m_location, store::TDMod::defaultMasterName(),
+                             store::TDMod::defaultMasterPassword());
+    }
+    return *m_server;
+}
+
+QList<QVariantList> MonitorProcess::rows(const QString &sql)
+{
+    QList<QVariantList> out;
+    if (m_location.isServer()) {
+        try {
+            store::Statement q = server().exec(sql);
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i);
+                out << row;
+            }
+        } catch (const store::EStoreError &e) {
+            qWarning("cannot read the store: %s", qPrintable(e.message()));
+        }
+        return out;
+    }
+    QSqlQuery q(openStore());
+    if (!q.exec(sql))
+        return out;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        out << row;
+    }
+    return out;
 }
 
 quint16 MonitorProcess::freePort()
@@ -138,14 +191,27 @@ QSqlDatabase MonitorProcess::openStore()
 
 QVariant MonitorProcess::scalar(const QString &sql)
 {
-    QSqlQuery q(openStore());
-    if (!q.exec(sql) || !q.next())
-        return {};
-    return q.value(0);
+    const QList<QVariantList> all = rows(sql);
+    return all.isEmpty() || all.first().isEmpty() ? QVariant() : all.first().first();
 }
 
 bool MonitorProcess::registerAccounts(int count, int first)
 {
+    if (m_location.isServer()) {
+        try {
+            store::Database &db = server();
+            store::WriteScope scope(db);
+            db.ensureWriteLock(50, 100);
+            for (int i = first; i < first + count; ++i)
+                db.run(QStringLiteral("INSERT INTO Accounts (AccountNo, Name) VALUES (?, ?)"),
+                       {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Site %1").arg(i)});
+            scope.commit();
+            return true;
+        } catch (const store::EStoreError &e) {
+            qWarning("cannot register the accounts: %s", qPrintable(e.message()));
+            return false;
+        }
+    }
     QSqlDatabase db = openStore();
     if (!db.transaction())
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QString>
@@ -33,8 +35,12 @@ public:
     qint64 processId() const { return m_process.processId(); }
     QByteArray output();
 
-    // A private read connection to the program's store.
+    // A private read connection to the program's store file (SQLite only).
     QSqlDatabase openStore();
+    // Every row of a query, on whichever engine the store lives.
+    QList<QVariantList> rows(const QString &sql);
+    // The store on the test server, when the suite runs there.
+    const store::StoreLocation &serverLocation() const { return m_location; }
     // Runs a one-value query against the store.
     QVariant scalar(const QString &sql);
     // Registers accounts first..first+count-1 as another program would,
@@ -51,4 +57,7 @@ private:
     QProcess m_process;
     QByteArray m_output;
     QString m_connection;
+    store::StoreLocation m_location;
+    std::unique_ptr<store::Database> m_server;
+    store::Database &server();
 };
