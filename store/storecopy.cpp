@@ -456,6 +456,8 @@ CopyResult StoreCopy::run()
                               "newer tables empty.")
                    .arg(source.version())
                    .arg(kSchemaVersion));
+    QElapsedTimer clock;
+    clock.start();
     const QString where = PgEngine::describe(m_target.server);
     PgEngine server(m_target.server, m_target.passwordFile);
     PGconn *conn = server.handle();
@@ -539,7 +541,7 @@ CopyResult StoreCopy::run()
                 ++done;
                 if (block.size() >= (1 << 20))
                     copy.send(block);
-                if (done % kBlockRows == 0 && m_progress)
+                if (done % kBlockRows == 0 && done < total && m_progress)
                     m_progress(def.name, done, total);
             }
             rows.reset();
@@ -559,6 +561,9 @@ CopyResult StoreCopy::run()
             server.execute(sql);
         source.checkUnchanged();
         server.commit();
+        notice(QStringLiteral("%1 rows committed in %2 s; reading both back to compare them")
+                   .arg(result.rows)
+                   .arg(QString::number(clock.elapsed() / 1000.0, 'f', 1)));
     } catch (...) {
         try {
             if (server.isConnected())
@@ -629,7 +634,7 @@ QString verificationTable(const CopyResult &result)
     QTextStream s(&out);
     const auto row = [&s](const QString &table, const QString &rowsA, const QString &rowsB,
                           const QString &sumA, const QString &sumB, const QString &verdict) {
-        s << table.leftJustified(13) << rowsA.rightJustified(12) << rowsB.rightJustified(12) << "  "
+        s << table.leftJustified(13) << rowsA.rightJustified(13) << rowsB.rightJustified(13) << "  "
           << sumA.leftJustified(18) << sumB.leftJustified(18) << verdict << '\n';
     };
     row(QStringLiteral("Table"), QStringLiteral("Rows source"), QStringLiteral("Rows target"),
