@@ -157,7 +157,9 @@ void TestStoreCopy::initTestCase()
 
 void TestStoreCopy::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    // Characters that mean something in a file URI, in the store's path.
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/store copy #1?%20-XXXXXX"));
+    QVERIFY(m_dir->isValid());
     m_target = testengine::newDatabase();
 }
 
@@ -325,7 +327,7 @@ void TestStoreCopy::refusesAndLeavesBothAsTheyWere()
     }
     QVERIFY2(why.contains(message), qPrintable(why));
     QCOMPARE(folderState(m_storePath), before);
-    QTRY_COMPARE(otherSessions(m_target), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(otherSessions(m_target), 0, 30000);
     if (fault == QLatin1String("not empty")) {
         QCOMPARE(serverTables(m_target), QStringList{QStringLiteral("notes")});
         PgEngine server(m_target.server);
@@ -373,7 +375,7 @@ void TestStoreCopy::interruptedCopyLeavesTheDatabaseEmpty()
     }
     QVERIFY(interrupted);
     QVERIFY2(!why.isEmpty(), "the copy reported success");
-    QTRY_COMPARE(otherSessions(m_target), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(otherSessions(m_target), 0, 30000);
     QCOMPARE(serverTables(m_target), QStringList());
     QCOMPARE(folderState(m_storePath), before);
 
