@@ -45,7 +45,7 @@ struct CommandLine
     {
         parser.parse(arguments); // the toolkit's own options are left to the window mode
         return parser.isSet(copyTo) || parser.isSet(passwordFile) || parser.isSet(store) ||
-               parser.isSet(QStringLiteral("help"));
+               parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
     }
 };
 
