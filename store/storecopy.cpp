@@ -412,8 +412,10 @@ private:
 
 QStringList serverTables(PgEngine &server)
 {
-    auto q = server.prepare(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                           "WHERE table_schema = current_schema() ORDER BY table_name"));
+    // From the catalogue, which also lists tables this user may not read.
+    auto q = server.prepare(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n "
+                                           "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+                                           "AND c.relkind IN ('r', 'p', 'v', 'm', 'f') ORDER BY c.relname"));
     QStringList names;
     for (bool row = q->run({}); row; row = q->step())
         names << q->value(0).toString();
