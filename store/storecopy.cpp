@@ -551,8 +551,9 @@ CopyResult StoreCopy::run()
             copy.finish();
             if (m_progress)
                 m_progress(def.name, done, total);
-            if (done > 0) {
-                // New rows are numbered on from the last one copied.
+            if (lastRowid > 0) {
+                // New rows are numbered on from the last one copied (a
+                // sequence starts at 1, below which it cannot be set).
                 server.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), %2)")
                                    .arg(quoted(def.name.toLower()))
                                    .arg(lastRowid));
