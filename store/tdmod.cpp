@@ -208,6 +208,13 @@ QString TDMod::storePath() const
     return QDir(m_dataFolder).filePath(QStringLiteral("quorvel.db"));
 }
 
+QString TDMod::storePathOf(const QString &programFolder)
+{
+    const QString folder =
+        programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    return QDir(QDir(folder).absoluteFilePath(QStringLiteral("data"))).filePath(QStringLiteral("quorvel.db"));
+}
+
 void TDMod::PrepareAlias()
 {
     const QString folder =

@@ -121,6 +121,9 @@ public:
 
     QString dataFolder() const { return m_dataFolder; }
     QString storePath() const;
+    // The store file of a program folder (empty: the running executable's),
+    // where storePath() finds it once the module is set up there.
+    static QString storePathOf(const QString &programFolder = {});
     Database &database() { return m_db; }
 
     // The first master operator of a new store.
