@@ -445,7 +445,7 @@ void Station::setStatusText(int panel, const QString &given)
     // While the store's server is away nothing is acknowledged: the
     // operator is told that before any news of the receivers.
     const QString text = panel == 0 && m_dm->database().isReconnecting()
-                             ? loc::text("Store: reconnecting\u2026")
+                             ? loc::text("Store: reconnecting…")
                              : given;
     m_statusTexts[static_cast<size_t>(panel)] = text;
     emit statusTextChanged(panel, text);

@@ -3115,6 +3115,12 @@ account number.</source>
             <translation>Vevők: %1 / %2 online</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C671">
+            <source>Store: reconnecting…</source>
+            <comment>StoreReconnecting</comment>
+            <translation>Adattár: újracsatlakozás…</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
     </context>
     <context>
         <name>statusbar</name>
