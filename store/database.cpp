@@ -44,17 +44,6 @@ QSqlDatabase openConnection(const QString &name, const QString &path, bool readO
     return db;
 }
 
-// The tables a store of this layout version holds.
-QList<TableDef> tablesOf(int version)
-{
-    QList<TableDef> tables = tableDefs();
-    for (const SchemaStep &step : schemaSteps()) {
-        if (step.version <= version)
-            tables += step.tables;
-    }
-    return tables;
-}
-
 // Checks that the file holds our tables with their fields in order, for its
 // layout version, and returns that version. Reads only: a file that fails
 // the check is not touched.

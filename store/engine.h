@@ -9,6 +9,10 @@
 
 namespace store {
 
+// Null as the toolkit's driver binds it: no value, or a null value of a type
+// that has one. Both engines bind nulls alike.
+bool isNullBinding(const QVariant &v);
+
 // One prepared statement of an engine. Values are bound in order at each
 // run; rows are read one at a time.
 class EngineStatement

@@ -65,24 +65,6 @@ void check(PGconn *conn, const PGresult *res)
         throwServer(conn, res);
 }
 
-bool isNullValue(const QVariant &v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString *>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray *>(v.constData())->isNull();
-    case QMetaType::QDateTime:
-        return !static_cast<const QDateTime *>(v.constData())->isValid();
-    case QMetaType::QTime:
-        return !static_cast<const QTime *>(v.constData())->isValid();
-    default:
-        return false;
-    }
-}
-
 // A value as the text the server reads for its place, written as the
 // SQLite binder writes it so that both engines store the same.
 QByteArray textOf(const QVariant &v)
@@ -132,7 +114,7 @@ public:
         std::vector<QByteArray> texts(values.size());
         std::vector<const char *> params(values.size(), nullptr);
         for (qsizetype i = 0; i < values.size(); ++i) {
-            if (isNullValue(values[i]))
+            if (isNullBinding(values[i]))
                 continue;
             texts[i] = textOf(values[i]);
             params[i] = texts[i].constData();

@@ -256,6 +256,16 @@ const QList<SchemaStep> &schemaSteps()
     return steps;
 }
 
+QList<TableDef> tablesOf(int version)
+{
+    QList<TableDef> tables = tableDefs();
+    for (const SchemaStep &step : schemaSteps()) {
+        if (step.version <= version)
+            tables += step.tables;
+    }
+    return tables;
+}
+
 const TableDef *tableDef(const QString &nameOrFile)
 {
     const auto matches = [&](const TableDef &def) {

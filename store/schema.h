@@ -57,6 +57,9 @@ struct SchemaStep
 // Every step, oldest first; the last reaches kSchemaVersion.
 const QList<SchemaStep> &schemaSteps();
 
+// The tables a store of this layout version holds, in the order they are made.
+QList<TableDef> tablesOf(int version);
+
 // A table by its name or file name ("Comms", "Comms.db"), from the first
 // layout or a later step; nullptr when unknown.
 const TableDef *tableDef(const QString &nameOrFile);

@@ -24,28 +24,6 @@ namespace {
     throw EEngineError(text, code & 0xff);
 }
 
-// Null as the toolkit's driver binds it: no value, or a null value of a type
-// that has one.
-bool isNullValue(const QVariant &v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString *>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray *>(v.constData())->isNull();
-    case QMetaType::QDateTime:
-        return static_cast<const QDateTime *>(v.constData())->isNull();
-    case QMetaType::QDate:
-        return static_cast<const QDate *>(v.constData())->isNull();
-    case QMetaType::QTime:
-        return static_cast<const QTime *>(v.constData())->isNull();
-    default:
-        return false;
-    }
-}
-
 int bindText(sqlite3_stmt *stmt, int position, const QString &text)
 {
     return sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * sizeof(QChar)),
@@ -56,7 +34,7 @@ int bindText(sqlite3_stmt *stmt, int position, const QString &text)
 // through a statement reads back as one stored through a cursor.
 int bindValue(sqlite3_stmt *stmt, int position, const QVariant &v)
 {
-    if (isNullValue(v))
+    if (isNullBinding(v))
         return sqlite3_bind_null(stmt, position);
     switch (v.typeId()) {
     case QMetaType::QByteArray: {

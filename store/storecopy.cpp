@@ -28,17 +28,6 @@ namespace store {
 
 namespace {
 
-// The tables a store of this layout version holds, in the order they are made.
-QList<TableDef> tablesOf(int version)
-{
-    QList<TableDef> tables = tableDefs();
-    for (const SchemaStep &step : schemaSteps()) {
-        if (step.version <= version)
-            tables += step.tables;
-    }
-    return tables;
-}
-
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
