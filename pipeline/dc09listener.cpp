@@ -596,9 +596,13 @@ void Dc09Listener::storeGroup()
         m_queue.push_front(std::move(*it));
     if (attempt.outcome == StoreAttempt::Busy) {
         if (m_retry.busy(monotonicMs()))
-            emit notice(loc::text("Alarms from IP transmitters are waiting: the store is held by "
-                                  "another program. They are stored and acknowledged as soon as "
-                                  "it is free."));
+            emit notice(m_dm.database().isReconnecting()
+                            ? loc::text("Alarms from IP transmitters are waiting: the store's server "
+                                        "cannot be reached. They are stored and acknowledged as soon "
+                                        "as it is back.")
+                            : loc::text("Alarms from IP transmitters are waiting: the store is held by "
+                                        "another program. They are stored and acknowledged as soon as "
+                                        "it is free."));
         m_retryTimer->start(StoreRetry::kLockRetryMs);
         return;
     }

@@ -661,9 +661,13 @@ void ReceiverLink::storeGroup()
         // Held by another program: tried again soon, and the operator is told
         // when it lasts.
         if (m_retry.busy(monotonicMs()))
-            reportError(loc::text("Received alarms are waiting: the store is held by another "
-                                  "program. They are stored and acknowledged as soon as it is "
-                                  "free."));
+            reportError(m_dm.database().isReconnecting()
+                            ? loc::text("Received alarms are waiting: the store's server cannot be "
+                                        "reached. They are stored and acknowledged as soon as it is "
+                                        "back.")
+                            : loc::text("Received alarms are waiting: the store is held by another "
+                                        "program. They are stored and acknowledged as soon as it is "
+                                        "free."));
         m_storeRetry->start(kLockRetryMs);
         return;
     }

@@ -1769,6 +1769,12 @@ Monitor</translation>
             <translation>A(z) %s IP-adó (ügyfél: %s) a kötelező titkosítás nélkül küldött üzenetet: elutasítva (DUH).</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C672">
+            <source>Alarms from IP transmitters are waiting: the store's server cannot be reached. They are stored and acknowledged as soon as it is back.</source>
+            <comment>AlarmsFromIPTransmittersAreWaitingTheSto2</comment>
+            <translation>IP-adók riasztásai várakoznak: az adattár kiszolgálója nem érhető el. Amint ismét elérhető, tárolásra és nyugtázásra kerülnek.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C655">
             <source>Alarms from IP transmitters are waiting: the store is held by another program. They are stored and acknowledged as soon as it is free.</source>
             <comment>AlarmsFromIPTransmittersAreWaitingTheSto</comment>
@@ -2865,6 +2871,12 @@ Folytatja az importálást?</translation>
             <source>Status: Monitoring...</source>
             <comment>StatusMonitoring</comment>
             <translation>Állapot: figyelés...</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C673">
+            <source>Received alarms are waiting: the store's server cannot be reached. They are stored and acknowledged as soon as it is back.</source>
+            <comment>ReceivedAlarmsAreWaitingTheStoreSServerC</comment>
+            <translation>Beérkezett riasztások várakoznak: az adattár kiszolgálója nem érhető el. Amint ismét elérhető, tárolásra és nyugtázásra kerülnek.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C583">
