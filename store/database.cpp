@@ -122,7 +122,10 @@ int verifyStore(const QString &path)
 
 } // namespace
 
-Database::Database() : m_connectionName(newConnectionName()) {}
+Database::Database() : m_connectionName(newConnectionName())
+{
+    m_clock.start();
+}
 
 Database::~Database()
 {
@@ -392,7 +395,7 @@ void Database::close()
     }
     m_engine.reset();
     m_reconnectTimer.reset();
-    m_lost = false;
+    m_lost = m_unitLost = false;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -510,6 +513,9 @@ void Database::noteFailure()
         return;
     // The server went away: whatever was open is gone with it.
     m_lost = true;
+    // A unit of work that had written is gone with the connection: its
+    // commit must fail, whatever its caller caught on the way.
+    m_unitLost = m_begun;
     m_begun = false;
     m_reconnectMs = kFirstReconnectMs;
     m_nextReconnectMs = 0;
@@ -535,7 +541,7 @@ bool Database::reconnect()
             m_reconnectTimer->start(kFirstReconnectMs);
         return false;
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_clock.elapsed();
     if (now < m_nextReconnectMs)
         return false;
     std::unique_ptr<PgEngine> fresh;
@@ -862,6 +868,10 @@ void Database::endScope(bool commit)
         return;
     auto callbacks = std::move(m_afterCommit);
     m_afterCommit.clear();
+    if (std::exchange(m_unitLost, false) && commit)
+        throw EEngineError(QStringLiteral("The connection to the store's server was lost before the "
+                                          "commit; nothing of this unit of work was stored"),
+                           5);
     if (m_begun) {
         m_begun = false;
         if (commit) {

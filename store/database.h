@@ -2,6 +2,7 @@
 
 #include "store/engine.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -192,7 +193,9 @@ private:
     StoreLocation m_location;
     std::unique_ptr<Engine> m_engine;
     bool m_lost = false;
-    qint64 m_nextReconnectMs = 0;
+    qint64 m_nextReconnectMs = 0; // on m_clock
+    QElapsedTimer m_clock;
+    bool m_unitLost = false;
     int m_reconnectMs = kFirstReconnectMs;
     std::unique_ptr<QTimer> m_reconnectTimer;
     std::function<void(bool)> m_reconnectListener;

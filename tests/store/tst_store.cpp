@@ -90,6 +90,7 @@ private slots:
     void namedStatementsWithReplacedLines();
     void secondEditOfRowIsEngineError();
     void busyStoreIsEngineError();
+    void unitCutOffByTheServerNeverCommits();
 };
 
 void TestStore::numbersAreConsecutivePerTable()
@@ -774,4 +775,41 @@ void TestStore::rowNumbersFollowAPlainList()
 }
 
 QTEST_GUILESS_MAIN(TestStore)
+void TestStore::unitCutOffByTheServerNeverCommits()
+{
+    // A caller that swallows the failure of a lost connection and commits
+    // must not be told its unit was stored, nor run what follows a commit.
+    if (!testengine::onServer())
+        QSKIP("a store on a server only");
+    TempStore s;
+    Database &db = s->database();
+    bool followed = false;
+    {
+        WriteScope scope(db);
+        db.ensureWriteLock();
+        db.run(QStringLiteral("UPDATE IDs SET CommsID = CommsID + 1"));
+        db.afterCommit([&followed] { followed = true; });
+        testengine::OtherConnection admin(s->storePath());
+        admin.scalar(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                    "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        try {
+            db.run(QStringLiteral("UPDATE IDs SET HistoryID = HistoryID + 1"));
+        } catch (const EEngineError &) {
+        }
+        try {
+            scope.commit();
+            QFAIL("the commit of a lost unit reported success");
+        } catch (const EEngineError &e) {
+            QVERIFY2(e.isBusy(), qPrintable(e.message()));
+        }
+    }
+    QVERIFY(!followed);
+    QVERIFY(db.isReconnecting());
+    QTRY_VERIFY(db.reconnect());
+    Statement q = db.run(QStringLiteral("SELECT CommsID, HistoryID FROM IDs"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(1).toInt(), 1);
+}
+
 #include "tst_store.moc"
