@@ -146,7 +146,7 @@ void Station::startUp()
         early.Read_Registry(m_settingsPath);
         m_dm->setStoreLocation({early.StoreConnection, early.StorePasswordFile});
     }
-    m_dm->database().setReconnectListener([this](bool) {
+    m_dm->database().addReconnectListener([this](bool) {
         core::guarded([this]() { showLinkActivity(); });
     });
     m_dm->OpenStore(); // reports its own failure; the start-up goes on

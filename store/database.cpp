@@ -526,8 +526,7 @@ void Database::noteFailure()
         QObject::connect(m_reconnectTimer.get(), &QTimer::timeout, [this] { reconnect(); });
     }
     m_reconnectTimer->start(kFirstReconnectMs);
-    if (m_reconnectListener)
-        m_reconnectListener(true);
+    tellReconnectListeners(true);
 }
 
 bool Database::reconnect()
@@ -579,14 +578,21 @@ bool Database::reconnect()
     if (m_reconnectTimer)
         m_reconnectTimer->stop();
     qWarning("Store: connected to the server again");
-    if (m_reconnectListener)
-        m_reconnectListener(false);
+    tellReconnectListeners(false);
     return true;
 }
 
-void Database::setReconnectListener(std::function<void(bool)> listener)
+void Database::addReconnectListener(std::function<void(bool)> listener)
 {
-    m_reconnectListener = std::move(listener);
+    m_reconnectListeners.push_back(std::move(listener));
+}
+
+void Database::tellReconnectListeners(bool reconnecting)
+{
+    // A listener may add another; the ones added now hear the next change.
+    const auto listeners = m_reconnectListeners;
+    for (const auto &listener : listeners)
+        listener(reconnecting);
 }
 
 Statement::Entry::~Entry() = default;

@@ -168,8 +168,8 @@ public:
     bool isReconnecting() const { return m_lost; }
     static constexpr int kFirstReconnectMs = 250;
     static constexpr int kMaxReconnectMs = 8000;
-    // Told when the store starts and stops reconnecting.
-    void setReconnectListener(std::function<void(bool reconnecting)> listener);
+    // Told, in the order added, when the store starts and stops reconnecting.
+    void addReconnectListener(std::function<void(bool reconnecting)> listener);
     // One attempt now, when the pause has passed; true once connected.
     bool reconnect();
 
@@ -183,6 +183,7 @@ private:
     std::shared_ptr<Statement::Entry> prepareEntry(const QString &sql);
     // After an engine failure: notices a lost connection.
     void noteFailure();
+    void tellReconnectListeners(bool reconnecting);
     void retireStatements();
     void runCallbacks(QList<std::function<void()>> &callbacks);
     void beginScope();
@@ -198,7 +199,7 @@ private:
     bool m_unitLost = false;
     int m_reconnectMs = kFirstReconnectMs;
     std::unique_ptr<QTimer> m_reconnectTimer;
-    std::function<void(bool)> m_reconnectListener;
+    std::vector<std::function<void(bool)>> m_reconnectListeners;
     int m_depth = 0;
     bool m_begun = false;
     QList<std::function<void()>> m_afterCommit;
