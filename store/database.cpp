@@ -548,6 +548,8 @@ void Database::noteFailure()
         return;
     // The server went away: whatever was open is gone with it.
     m_lost = true;
+    if (m_noticeSocket)
+        m_noticeSocket->setEnabled(false); // its socket is closed; a new one comes with the connection
     // A unit of work that had written is gone with the connection: its
     // commit must fail, whatever its caller caught on the way.
     m_unitLost = m_begun;

@@ -1657,6 +1657,27 @@ Monitor</translation>
         </message>
     </context>
     <context>
+        <name>alarmclaim</name>
+        <message id="C674">
+            <source>another operator</source>
+            <comment>AnotherOperator</comment>
+            <translation>egy másik operátor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C675">
+            <source>This alarm is being handled at another console by %s</source>
+            <comment>ThisAlarmIsBeingHandledAtAnotherConsoleB</comment>
+            <translation>Ezt a riasztást egy másik konzolon kezeli: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C676">
+            <source>This alarm has already been handled by %s</source>
+            <comment>ThisAlarmHasAlreadyBeenHandledBy</comment>
+            <translation>Ezt a riasztást már kezelte: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
         <name>database</name>
         <message id="C577">
             <source>An unexpected error has occurred.</source>
@@ -2820,6 +2841,18 @@ Folytatja az importálást?</translation>
             <source>The alarm event has already been removed.</source>
             <comment>TheAlarmEventHasAlreadyBeenRemoved</comment>
             <translation>A riasztási eseményt már eltávolították.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C677">
+            <source>This alarm has already been handled by %s</source>
+            <comment>ThisAlarmHasAlreadyBeenHandledBy</comment>
+            <translation>Ezt a riasztást már kezelte: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C678">
+            <source>another operator</source>
+            <comment>AnotherOperator</comment>
+            <translation>egy másik operátor</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>

@@ -229,6 +229,9 @@ class TestPendingView : public QObject
 private slots:
     void emptyQueue();
     void alarmHandledAtOneConsoleOnly();
+    void silencingFollowsTheStationsSetting_data();
+    void silencingFollowsTheStationsSetting();
+    void consoleCutOffReadsWhatItMissed();
     void countLabelsForThreeVeryHighAndOneLow();
     void gridAndPagesShowTheEvent();
     void eventDetailsKeepTheirPlaces();
@@ -1077,6 +1080,76 @@ void TestPendingView::alarmHandledAtOneConsoleOnly()
     QCOMPARE(value(a.dm(), u"SELECT COUNT(*) FROM History WHERE Operator = 'Anna'"_s).toInt(), 0);
     // The second operator's comments stay in the box, unfiled.
     QCOMPARE(b.w().pending().moComments->toPlainText(), u"Called the keyholder"_s);
+}
+
+void TestPendingView::silencingFollowsTheStationsSetting_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("otherStillSounds");
+    QTest::newRow("per console (the default)") << QString() << true;
+    QTest::newRow("at every console") << u"1"_s << false;
+}
+
+void TestPendingView::silencingFollowsTheStationsSetting()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, otherStillSounds);
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    Console a;
+    StationFixture b(a.s.storeLocation());
+    if (!setting.isEmpty())
+        b.setSetting(u"Console"_s, u"Silence At Every Console"_s, setting);
+    b.start();
+    b.logOn(u"Master"_s, u"master"_s);
+    a.s.station().settings().SilenceAtEveryConsole = setting;
+
+    a.receive(frame(u"1234"_s, 'E', 130));
+    QTRY_VERIFY_WITH_TIMEOUT(b.station().processor().AlarmSounding(), 10000);
+    QVERIFY(a.s.station().processor().AlarmSounding());
+    a.w.pending().btnSilence->click();
+    QVERIFY(!a.s.station().processor().AlarmSounding());
+    if (otherStillSounds) {
+        QTest::qWait(500); // what would have come has come
+        QVERIFY(b.station().processor().AlarmSounding());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!b.station().processor().AlarmSounding(), 10000);
+    }
+    // The alarm itself stays in both queues.
+    QCOMPARE(b.dm().tbPending->recordCount(), 1);
+}
+
+void TestPendingView::consoleCutOffReadsWhatItMissed()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    Console a;
+    StationFixture b(a.s.storeLocation());
+    b.start();
+    b.logOn(u"Master"_s, u"master"_s);
+    a.receive(frame(u"1234"_s, 'E', 130));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbPending->recordCount(), 1, 10000);
+
+    // The other console's connection is cut; while it is away one alarm is
+    // filed and two more come in. Nothing it missed is announced again.
+    const QVariant pid = [&] {
+        store::Statement q = b.dm().database().exec(u"SELECT pg_backend_pid()"_s);
+        return q.next() ? q.value(0) : QVariant();
+    }();
+    a.dm().database().exec(u"SELECT pg_terminate_backend(?)"_s, {pid});
+    a.w.pending().moComments->setPlainText(u"Police called"_s);
+    a.w.pending().btnAction->click();
+    a.receive(frame(u"5678"_s, 'E', 130));
+    a.receive(frame(u"5678"_s, 'E', 110));
+
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbPending->recordCount(), 2, 15000);
+    QVERIFY(!b.dm().database().isReconnecting());
+    QTRY_COMPARE(b.dm().PriorityCounts, a.dm().PriorityCounts);
+    QCOMPARE(b.dm().tbHistory->recordCount(), a.dm().tbHistory->recordCount());
+    // And it follows again as before.
+    a.receive(frame(u"1234"_s, 'E', 130));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbPending->recordCount(), 3, 10000);
+    QCOMPARE(b.dm().PriorityCounts, a.dm().PriorityCounts);
 }
 
 QTEST_MAIN(TestPendingView)
