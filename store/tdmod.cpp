@@ -326,6 +326,13 @@ void TDMod::followOthers()
     m_following = true;
 }
 
+void TDMod::follow(Table *cursor)
+{
+    m_followers.removeAll(nullptr);
+    if (cursor && !m_followers.contains(cursor))
+        m_followers.append(cursor);
+}
+
 void TDMod::announceSilence()
 {
     if (!m_following || m_db.isReconnecting())
@@ -395,12 +402,19 @@ void TDMod::applyNotices(const QList<Database::Notice> &notices)
             }
             continue;
         }
-        if (op == u'I')
-            t->noteInserted(rowid);
-        else if (op == u'D')
-            t->noteRemoved(rowid);
-        else if (op == u'U')
-            t->noteChanged(rowid);
+        QList<Table *> cursors{t};
+        for (const QPointer<Table> &f : std::as_const(m_followers)) {
+            if (f && f->def().name.compare(t->def().name, Qt::CaseInsensitive) == 0)
+                cursors << f.data();
+        }
+        for (Table *c : cursors) {
+            if (op == u'I')
+                c->noteInserted(rowid);
+            else if (op == u'D')
+                c->noteRemoved(rowid);
+            else if (op == u'U')
+                c->noteChanged(rowid);
+        }
         if (t == tbOutbox && op == u'I')
             announceRow(core::NewMailEventType, parts.value(2).toInt());
         if (t == tbAccounts && qryAccounts->isOpen() && !qryAccounts->isEmpty() &&

@@ -148,6 +148,9 @@ public:
     // On a server store: follows what other programs write to Pending,
     // History, Outbox, Accounts and Operators (started by OpenStore).
     bool followsOthers() const { return m_following; }
+    // A window's own cursor over one of the announced tables takes in the
+    // other programs' changes like the module's own (until it is destroyed).
+    void follow(Table *cursor);
     // Announces to the other consoles that this one silenced its alarm.
     void announceSilence();
 
@@ -189,6 +192,7 @@ private:
     bool m_appClosing = false;
     bool m_following = false;
     QTimer *m_shownAccountReload = nullptr;
+    QList<QPointer<Table>> m_followers;
     std::unique_ptr<RecordRules> m_rules;
     std::unique_ptr<Supervision> m_supervision;
 };
