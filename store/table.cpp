@@ -619,11 +619,15 @@ void Table::edit()
     const qint64 rowid = currentRowId();
     if (!m_db.lockRow(m_def->name, rowid, this))
         throw EEngineError(QStringLiteral("Record locked by another user."), 6);
+    // What the windows show of the row is what a save may overwrite: a
+    // change stored since they read it was not seen either.
+    const bool shown = m_loadedRowid == rowid;
+    const QVector<QVariant> seen = shown ? m_current : QVector<QVariant>();
     // Edit what is on disk now, not what the cursor read a while ago.
     m_loadedRowid = -1;
     loadCurrent();
     m_buffer = m_current;
-    m_editBase = m_current;
+    m_editBase = shown ? seen : m_current;
     m_editRowGone = false;
     m_modified = QVector<bool>(m_fields.size(), false);
     m_editRowid = rowid;

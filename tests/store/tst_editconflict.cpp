@@ -73,6 +73,7 @@ class TestEditConflict : public QObject
 private slots:
     void editsThatMeet_data();
     void editsThatMeet();
+    void changeStoredAfterTheRowWasShown();
     void rowDeletedMeanwhile();
     void eventPathDuringEditDoesNotRefuse();
 };
@@ -168,6 +169,31 @@ void TestEditConflict::editsThatMeet()
     QCOMPARE(here.field(typedField).value(), stored(s.dm(), table, key, typedField));
     if (otherField != typedField || otherKey != key)
         QCOMPARE(stored(s.dm(), table, otherKey, otherField), otherStored);
+}
+
+void TestEditConflict::changeStoredAfterTheRowWasShown()
+{
+    // Shown here, changed there, then typed into here: the typing would
+    // overwrite a value this console never showed.
+    TempStore s;
+    addRows(s.dm());
+    std::unique_ptr<TDMod> other = secondProgram(s);
+    QVERIFY(other);
+    Table &here = *s->tbAccounts;
+    QVERIFY(here.findKey(u"0001"_s));
+    QCOMPARE(here.field(u"TelNo"_s).asString(), u"0100"_s);
+    QVERIFY(other->tbAccounts->findKey(u"0001"_s));
+    other->tbAccounts->edit();
+    other->tbAccounts->field(u"TelNo"_s).setValue(u"0199"_s);
+    other->tbAccounts->post();
+
+    here.edit();
+    here.field(u"TelNo"_s).setValue(u"0123"_s);
+    QVERIFY_THROWS_EXCEPTION(EEditConflict, here.post());
+    QCOMPARE(here.field(u"TelNo"_s).asString(), u"0123"_s);
+    QCOMPARE(stored(s.dm(), u"Accounts"_s, u"0001"_s, u"TelNo"_s).toString(), u"0199"_s);
+    here.post();
+    QCOMPARE(stored(s.dm(), u"Accounts"_s, u"0001"_s, u"TelNo"_s).toString(), u"0123"_s);
 }
 
 void TestEditConflict::rowDeletedMeanwhile()
