@@ -655,6 +655,23 @@ QString Table::captionOf(int index) const
     return caption.isEmpty() ? m_fields[index].name : caption;
 }
 
+namespace {
+
+// One field a line (a caption may hold a comma: "Key Holder 1, Tel No"),
+// and only so many that the box still fits the screen.
+QString captionLines(const QStringList &captions)
+{
+    constexpr int kShown = 8;
+    QStringList lines;
+    for (int i = 0; i < captions.size() && i < kShown; ++i)
+        lines << QStringLiteral("\u2022 ") + captions[i];
+    if (captions.size() > kShown)
+        lines << QStringLiteral("\u2022 \u2026");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void Table::checkEditBase()
 {
     // Runs under the store's write lock; on a server the row is also locked
@@ -697,10 +714,10 @@ void Table::checkEditBase()
     m_loadedRowid = m_editRowid;
     throw EEditConflict(
         loc::format(loc::text("This record was changed at another console or in another window "
-                              "while you were editing it: %s.\n\nYour values are still in the "
+                              "while you were editing it:\n%s\n\nYour values are still in the "
                               "window; the fields you did not change now show the stored "
                               "values. Check them and save again, or cancel."),
-                    {captions.join(QStringLiteral(", "))}),
+                    {captionLines(captions)}),
         changed, false);
 }
 

@@ -3189,11 +3189,13 @@ Az Ön által beírt értékek még láthatók az ablakban, innen kimásolhatók
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C676">
-            <source>This record was changed at another console or in another window while you were editing it: %s.
+            <source>This record was changed at another console or in another window while you were editing it:
+%s
 
 Your values are still in the window; the fields you did not change now show the stored values. Check them and save again, or cancel.</source>
             <comment>ThisRecordWasChangedAtAnotherConsoleOrIn</comment>
-            <translation>Ezt a rekordot egy másik kezelőhelyen vagy egy másik ablakban módosították, amíg Ön szerkesztette: %s.
+            <translation>Ezt a rekordot egy másik kezelőhelyen vagy egy másik ablakban módosították, amíg Ön szerkesztette:
+%s
 
 Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a tárolt értéket mutatja. Ellenőrizze őket, és mentse újra, vagy vonja vissza a módosításokat.</translation>
             <extra-loc-version>1</extra-loc-version>

@@ -846,12 +846,15 @@ void TestAccViewFrm::saveOverAChangeMadeElsewhere()
     f.nav[TAccViewFrm::nbPost]->click();
     QCOMPARE(m_messages.errors.size(), 1);
     const QString message = m_messages.errors.first();
-    QVERIFY2(message.contains(u": Tel No, Key Holder 1, Tel No."_s), qPrintable(message));
+    QVERIFY2(message.contains(u":\n\u2022 Tel No\n\u2022 Key Holder 1, Tel No\n\n"_s),
+             qPrintable(message));
     QCOMPARE(s.mode(), Mode::Edit);
     QCOMPARE(f.edName->text(), u"Smith Bakery Ltd"_s);
     QCOMPARE(f.findChild<QLineEdit *>(u"edTelNo"_s)->text(), u"01632 960001"_s);
     QCOMPARE(f.findChild<QLineEdit *>(u"edKH1TelNo"_s)->text(), u"07700 900001"_s);
     QVERIFY(f.nav[TAccViewFrm::nbPost]->isEnabled());
+    QCOMPARE(f.lbName->text(), u"Name: Smith Bakery Ltd"_s);
+    QCoreApplication::processEvents(); // lays the heading out again
     screenshot(&f, u"accviewfrm-refused-save.png"_s);
     QCOMPARE(s.stored(u"SELECT Name FROM Accounts WHERE AccountNo = '0120'"_s).toString(),
              u"Smith Bakery"_s);

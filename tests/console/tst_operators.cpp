@@ -720,7 +720,8 @@ void TestOperators::operatorsDialogRefusesASaveOverAChangeMadeElsewhere()
 
     f.navButton(TOperatorsFrm::nbPost)->click();
     QCOMPARE(messages.errors.size(), 1);
-    QVERIFY2(messages.errors.first().contains(u": Edit Records."_s), qPrintable(messages.errors.first()));
+    QVERIFY2(messages.errors.first().contains(u":\n\u2022 Edit Records\n\n"_s),
+             qPrintable(messages.errors.first()));
     QCOMPARE(operators.state(), store::Dataset::State::Edit);
     QCOMPARE(f.edPassword()->text(), u"darker"_s);
     QVERIFY(f.rightBox(0)->isChecked());
