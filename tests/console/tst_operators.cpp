@@ -374,6 +374,10 @@ void TestOperators::passcodeChange()
         t.edit();
         t.field(QStringLiteral("Password")).setValue(QStringLiteral("elsewhere"));
         t.post();
+        // And another console took a right away since this cursor read the row.
+        QCOMPARE(t.field(QStringLiteral("Password")).asString(), QStringLiteral("elsewhere"));
+        s.dm().database().exec(
+            QStringLiteral("UPDATE Operators SET PrintReports = 0 WHERE UserName = 'Master'"));
     }
     s.driver.seen.clear();
     for (const QString &e : entries) {
