@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -189,6 +190,28 @@ void FieldBinder::load()
         if (b.widget)
             b.load();
     }
+}
+
+QString FieldBinder::caption(int field) const
+{
+    auto bare = [](QString text) {
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        return text.endsWith(QLatin1Char(':')) ? text.chopped(1).trimmed() : text;
+    };
+    for (const Binding &b : m_bindings) {
+        if (!b.widget || b.field != field)
+            continue;
+        if (!b.widget->accessibleName().isEmpty())
+            return bare(b.widget->accessibleName());
+        for (QLabel *label : b.widget->window()->findChildren<QLabel *>()) {
+            if (label->buddy() == b.widget)
+                return bare(label->text());
+        }
+        if (auto *box = qobject_cast<QCheckBox *>(b.widget.data()))
+            return bare(box->text());
+    }
+    return {};
 }
 
 QList<QWidget *> FieldBinder::widgets() const

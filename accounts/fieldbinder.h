@@ -50,6 +50,10 @@ public:
     void load();
     // The widgets bound to fields, for the window's rights.
     QList<QWidget *> widgets() const;
+    // The name the window shows a field by: its widget's accessible name,
+    // else the caption of its label, else the widget's own text; empty for
+    // a field no widget shows.
+    QString caption(int field) const;
 
 signals:
     // A typed value went into the row's buffer.

@@ -234,6 +234,17 @@ TAccViewFrm::TAccViewFrm(store::TDMod &dm, QWidget *parent)
             m_savedBeforePost(t);
     };
 
+    // A save refused because the account changed elsewhere names the
+    // fields as this window shows them.
+    m_savedFieldCaption = m_accounts.fieldCaption;
+    m_accounts.fieldCaption = [this](int field) {
+        if (field == m_accounts.fieldIndex(QStringLiteral("SpecialNotes")))
+            return m_headings[tsSpecial]->text();
+        if (field == m_accounts.fieldIndex(QStringLiteral("Notes")))
+            return m_headings[tsNotes]->text();
+        return m_binder->caption(field);
+    };
+
     m_hooks << connect(&m_accounts, &store::Dataset::currentChanged, this,
                        &TAccViewFrm::accountsDataChanged);
     m_hooks << connect(&m_accounts, &store::Dataset::dataChanged, this,
@@ -265,6 +276,7 @@ TAccViewFrm::~TAccViewFrm()
     for (const QMetaObject::Connection &c : std::as_const(m_hooks))
         disconnect(c);
     m_accounts.beforePost = m_savedBeforePost;
+    m_accounts.fieldCaption = m_savedFieldCaption;
 }
 
 QWidget *TAccViewFrm::page(Tab tab, QWidget *content)

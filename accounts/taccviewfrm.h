@@ -143,6 +143,7 @@ private:
     QList<QLabel *> m_captions;    // every caption label, with its English text
     QList<QMetaObject::Connection> m_hooks;
     std::function<void(store::Table &)> m_savedBeforePost;
+    std::function<QString(int)> m_savedFieldCaption;
     bool m_actionsLoaded = false; // the load guard of the event-handling choices
     bool m_wasInserting = false;
     QStringList m_instructions;

@@ -231,6 +231,10 @@ void OperatorSession::ChangePasscode(bool askOld)
     }
 
     store::Table &operators = *m_station.dm().tbOperators;
+    // The new passcode goes onto the row as stored now: what this cursor
+    // read of it earlier (another console may have changed the rights since)
+    // is nothing the operator decided on here.
+    operators.refresh();
     if (!operators.findKey(frm->UserList()->currentText())) {
         core::messages().error(
             op.name + loc::text(" - an Error has occured, Your Passcode has NOT been Accepted !"));

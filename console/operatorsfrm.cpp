@@ -136,6 +136,26 @@ TOperatorsFrm::TOperatorsFrm(store::Table &operators, QWidget *parent)
     setFixedSize(size());
     retranslateUi();
 
+    // A save refused because the operator changed elsewhere names the
+    // fields as this window shows them.
+    m_savedFieldCaption = m_table.fieldCaption;
+    m_table.fieldCaption = [this](int field) {
+        auto bare = [](const QString &text) {
+            return text.endsWith(QLatin1Char(':')) ? text.chopped(1) : text;
+        };
+        const QString name = m_table.fieldDefs().value(field).name;
+        if (name == QLatin1String("UserName"))
+            return bare(m_userLabel->text());
+        if (name == QLatin1String("Password"))
+            return bare(m_passwordLabel->text());
+        if (name == QLatin1String("Master"))
+            return loc::text("Master operator");
+        for (size_t i = 0; i < kRights.size(); ++i) {
+            if (name == QLatin1String(kRights[i].field))
+                return m_rights[i]->text();
+        }
+        return QString();
+    };
     connect(&m_table, &store::Dataset::currentChanged, this, &TOperatorsFrm::dsOperatorsDataChange);
     connect(&m_table, &store::Dataset::dataChanged, this, &TOperatorsFrm::dsOperatorsDataChange);
     connect(&m_table, &store::Dataset::stateChanged, this, &TOperatorsFrm::dsOperatorsDataChange);
@@ -168,6 +188,7 @@ void TOperatorsFrm::changeEvent(QEvent *event)
 TOperatorsFrm::~TOperatorsFrm()
 {
     disconnect(&m_table, nullptr, this, nullptr);
+    m_table.fieldCaption = m_savedFieldCaption;
     // Nothing half-typed is left behind in the shared cursor.
     guarded([this]() {
         if (editing(m_table))

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -77,6 +78,7 @@ private:
     std::array<QCheckBox *, 5> m_rights{};
     std::array<QToolButton *, 5> m_nav{};
     bool m_showing = false;
+    std::function<QString(int)> m_savedFieldCaption;
 };
 
 } // namespace console

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace store {
 
@@ -31,6 +32,25 @@ class EUnableToObtainID : public EStoreError
 {
 public:
     EUnableToObtainID();
+};
+
+// A save of an edited row refused because the row was changed, or deleted,
+// elsewhere since the edit began: nothing was written, and the cursor stays
+// in edit mode with what the operator typed.
+class EEditConflict : public EStoreError
+{
+public:
+    EEditConflict(const QString &message, const QStringList &fields, bool rowGone)
+        : EStoreError(message), m_fields(fields), m_rowGone(rowGone)
+    {
+    }
+    // The fields changed meanwhile, by name; empty when the row is gone.
+    const QStringList &fields() const { return m_fields; }
+    bool rowGone() const { return m_rowGone; }
+
+private:
+    QStringList m_fields;
+    bool m_rowGone;
 };
 
 using core::EAbort;

@@ -133,6 +133,11 @@ RecordRules::RecordRules(TDMod &dm) : m_dm(dm)
     accounts.onPostError = [this](Table &t, const EStoreError &e) {
         return tbAccountsPostError(t, e);
     };
+    // The event path and supervision write these on every signal, opening
+    // and closing: an account being edited meanwhile still saves.
+    accounts.setUncheckedFields({QStringLiteral("LastSignal"), QStringLiteral("NoSigActioned"),
+                                 QStringLiteral("OCStatus"), QStringLiteral("OpenEX"),
+                                 QStringLiteral("CloseEX"), QStringLiteral("EngOnSite")});
 
     chain(dm.tbZones->afterInsert, [this](Table &t) { enforceRowLimit(t, &PanelModel::zones); });
     chain(dm.tbUsers->afterInsert, [this](Table &t) { enforceRowLimit(t, &PanelModel::users); });

@@ -2,6 +2,8 @@
 
 #include "store/database.h"
 #include "store/errors.h"
+#include "localization/format.h"
+#include "localization/texts.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -17,6 +19,7 @@ Table::Table(Database &db, const QString &tableName, const QString &cursorName, 
     if (!m_def)
         throw EStoreError(QStringLiteral("Unknown table %1").arg(tableName));
     setFields(m_def->fields);
+    m_unchecked = QVector<bool>(m_fields.size(), false);
 }
 
 Table::~Table()
@@ -688,13 +691,106 @@ void Table::edit()
     const qint64 rowid = currentRowId();
     if (!m_db.lockRow(m_def->name, rowid, this))
         throw EEngineError(QStringLiteral("Record locked by another user."), 6);
+    // What the windows show of the row is what a save may overwrite: a
+    // change stored since they read it was not seen either.
+    const bool shown = m_loadedRowid == rowid;
+    const QVector<QVariant> seen = shown ? m_current : QVector<QVariant>();
     // Edit what is on disk now, not what the cursor read a while ago.
     m_loadedRowid = -1;
     loadCurrent();
     m_buffer = m_current;
+    m_editBase = shown ? seen : m_current;
+    m_editRowGone = false;
     m_modified = QVector<bool>(m_fields.size(), false);
     m_editRowid = rowid;
     setState(State::Edit);
+}
+
+void Table::setUncheckedFields(const QStringList &names)
+{
+    m_unchecked.fill(false);
+    for (const QString &name : names) {
+        const int i = fieldIndex(name);
+        if (i < 0)
+            throw EStoreError(QStringLiteral("%1: Field '%2' not found.").arg(objectName(), name));
+        m_unchecked[i] = true;
+    }
+}
+
+QString Table::captionOf(int index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        return {};
+    QString caption = fieldCaption ? fieldCaption(index) : QString();
+    if (caption.isEmpty() && !m_fields[index].label.isEmpty())
+        caption = loc::text(m_fields[index].label.toUtf8().constData());
+    return caption.isEmpty() ? m_fields[index].name : caption;
+}
+
+namespace {
+
+// One field a line (a caption may hold a comma: "Key Holder 1, Tel No"),
+// and only so many that the box still fits the screen.
+QString captionLines(const QStringList &captions)
+{
+    constexpr int kShown = 8;
+    QStringList lines;
+    for (int i = 0; i < captions.size() && i < kShown; ++i)
+        lines << QStringLiteral("\u2022 ") + captions[i];
+    if (captions.size() > kShown)
+        lines << QStringLiteral("\u2022 \u2026");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void Table::checkEditBase()
+{
+    // Runs under the store's write lock; on a server the row is also locked
+    // until the unit of work ends, so nobody changes it between this look
+    // and the write.
+    const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid = ?")
+                            .arg(columnList(), m_def->name) +
+                        (m_db.isServer() ? QStringLiteral(" FOR UPDATE") : QString());
+    Statement q = m_db.run(sql, {m_editRowid});
+    if (!q.next()) {
+        m_editRowGone = true;
+        throw EEditConflict(
+            loc::text("This record was deleted at another console or in another window while "
+                      "you were editing it, so it cannot be saved.\n\nYour values are still in "
+                      "the window to copy from; Cancel ends the edit."),
+            {}, true);
+    }
+    QVector<QVariant> stored(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        stored[i] = q.value(i);
+    q.finish();
+    QStringList changed;
+    QStringList captions;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_unchecked.value(i) || compareStored(stored[i], m_editBase.value(i)) == 0)
+            continue;
+        changed << m_fields[i].name;
+        captions << captionOf(i);
+    }
+    if (changed.isEmpty())
+        return;
+    // Seen now: saving again overwrites. Fields not typed into show what is
+    // stored, so the window holds what that save would store.
+    m_editBase = stored;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_modified.value(i))
+            m_buffer[i] = stored[i];
+    }
+    m_current = stored;
+    m_loadedRowid = m_editRowid;
+    throw EEditConflict(
+        loc::format(loc::text("This record was changed at another console or in another window "
+                              "while you were editing it:\n%s\n\nYour values are still in the "
+                              "window; the fields you did not change now show the stored "
+                              "values. Check them and save again, or cancel."),
+                    {captionLines(captions)}),
+        changed, false);
 }
 
 void Table::writeValue(int index, const QVariant &stored)
@@ -741,6 +837,7 @@ void Table::writeRow()
         return;
     values << m_editRowid;
     m_db.ensureWriteLock();
+    checkEditBase();
     m_db.run(QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?")
                   .arg(m_def->name, sets.join(QStringLiteral(", "))),
               values);
@@ -760,6 +857,10 @@ void Table::post()
             beforePost(*this);
         writeRow();
         scope.commit();
+    } catch (const EEditConflict &) {
+        // Still editing, with the values the refusal brought in.
+        emit currentChanged();
+        throw;
     } catch (const EStoreError &e) {
         if (onPostError && onPostError(*this, e) == PostErrorAction::Abort)
             throw EAbort();
@@ -799,6 +900,12 @@ void Table::cancel()
     m_buffer.clear();
     m_modified.clear();
     setState(State::Browse);
+    if (m_editRowGone) {
+        // The row this edit was refused for is gone: so it goes here too.
+        m_editRowGone = false;
+        reload(-1, m_pos);
+        return;
+    }
     emit currentChanged();
 }
 

@@ -105,6 +105,17 @@ public:
     // A post of this cursor is under way (possibly waiting for the store).
     bool isPosting() const { return m_posting; }
 
+    // Fields the program itself keeps up to date on rows being edited (an
+    // account's last signal and open or closed state, written by the event
+    // path). A save is not refused because one of them changed meanwhile;
+    // a save writes them only when the edit gave them a value.
+    void setUncheckedFields(const QStringList &names);
+    // How a refused save names a field to the operator (the caption the
+    // window shows it with); unset, or empty for a field: the field's own
+    // label, else its name.
+    std::function<QString(int index)> fieldCaption;
+    QString captionOf(int index) const;
+
     Hook beforeInsert, afterInsert, beforePost, afterPost, beforeDelete, afterDelete;
     // Deletes what goes with the row, in the row's own unit of work; runs
     // after beforeDelete (which may ask or refuse) and must not wait.
@@ -125,6 +136,9 @@ private:
     void loadCurrent() const;
     void setPosition(int pos);
     void writeRow();
+    // Within the post's unit of work: refuses the save when the row no longer
+    // holds what it held when the edit began (EEditConflict).
+    void checkEditBase();
     void releaseLock();
     void masterMoved();
     QVariant masterValue() const;
@@ -146,6 +160,11 @@ private:
     QVector<QVariant> m_buffer;
     QVector<bool> m_modified;
     qint64 m_editRowid = -1;
+    // The edited row as stored when the edit began, or when a save was last
+    // refused: what a save may overwrite without asking.
+    QVector<QVariant> m_editBase;
+    QVector<bool> m_unchecked;
+    bool m_editRowGone = false;
     bool m_postedNewRow = false;
     bool m_posting = false;
     bool m_onlyRowsAdded = false;

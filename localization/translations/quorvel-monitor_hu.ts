@@ -1667,7 +1667,7 @@ Monitor</translation>
         <message id="C675">
             <source>This alarm is being handled at another console by %s</source>
             <comment>ThisAlarmIsBeingHandledAtAnotherConsoleB</comment>
-            <translation>Ezt a riasztást egy másik konzolon kezeli: %s</translation>
+            <translation>Ezt a riasztást egy másik kezelőhelyen kezeli: %s</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C676">
@@ -2580,6 +2580,12 @@ Mégis leállítja a felügyeletet?</translation>
     </context>
     <context>
         <name>operatorsfrm</name>
+        <message id="C679">
+            <source>Master operator</source>
+            <comment>MasterOperator</comment>
+            <translation>Fő operátor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C206">
             <source>Modify System Operators</source>
             <comment>ModifySystemOperators</comment>
@@ -3200,6 +3206,31 @@ account number.</source>
             <source>Cannot insert record into comms table</source>
             <comment>CannotInsertRecordIntoCommsTable</comment>
             <translation>Nem lehet rekordot írni a kommunikációs táblába</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>table</name>
+        <message id="C680">
+            <source>This record was deleted at another console or in another window while you were editing it, so it cannot be saved.
+
+Your values are still in the window to copy from; Cancel ends the edit.</source>
+            <comment>ThisRecordWasDeletedAtAnotherConsoleOrIn</comment>
+            <translation>Ezt a rekordot egy másik kezelőhelyen vagy egy másik ablakban törölték, amíg Ön szerkesztette, ezért nem menthető.
+
+Az Ön által beírt értékek még láthatók az ablakban, innen kimásolhatók; a Mégse gomb befejezi a szerkesztést.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C681">
+            <source>This record was changed at another console or in another window while you were editing it:
+%s
+
+Your values are still in the window; the fields you did not change now show the stored values. Check them and save again, or cancel.</source>
+            <comment>ThisRecordWasChangedAtAnotherConsoleOrIn</comment>
+            <translation>Ezt a rekordot egy másik kezelőhelyen vagy egy másik ablakban módosították, amíg Ön szerkesztette:
+%s
+
+Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a tárolt értéket mutatja. Ellenőrizze őket, és mentse újra, vagy vonja vissza a módosításokat.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>

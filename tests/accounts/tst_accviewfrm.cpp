@@ -10,6 +10,7 @@
 #include "store/tdmod.h"
 #include "support/recordingmessages.h"
 #include "support/tempstore.h"
+#include "support/testengine.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -168,6 +169,7 @@ private slots:
     void closingWithUnsavedChanges_data();
     void closingWithUnsavedChanges();
     void postKeepsProcessorFields();
+    void saveOverAChangeMadeElsewhere();
     void searchMovesToTheChosenAccount();
     void printAndImportAreHandedOn();
     void fieldsHaveNamesForScreenReaders();
@@ -817,6 +819,55 @@ void TestAccViewFrm::postKeepsProcessorFields()
                       "WHERE AccountNo = '0120'"_s)
                  .toString(),
              u"Typed meanwhile/2026-12-11 10:00:00/1"_s);
+}
+
+void TestAccViewFrm::saveOverAChangeMadeElsewhere()
+{
+    Fixture s;
+    // Another console on the same store.
+    store::TDMod other(s.programFolder());
+    other.PrepareAlias();
+    if (testengine::onServer())
+        other.setStoreLocation(testengine::locationOf(s->storePath()));
+    QVERIFY(other.OpenStore());
+
+    TAccViewFrm f(s.dm());
+    f.show();
+    typeInto(f.edName, u"Smith Bakery Ltd"_s);
+    QCOMPARE(s.mode(), Mode::Edit);
+    QVERIFY(other.tbAccounts->findKey(u"0120"_s));
+    other.tbAccounts->edit();
+    other.tbAccounts->field(u"TelNo"_s).setValue(u"01632 960001"_s);
+    other.tbAccounts->field(u"KH1TelNo"_s).setValue(u"07700 900001"_s);
+    other.tbAccounts->post();
+
+    // Refused, naming the fields as the window shows them; nothing written,
+    // nothing typed lost, and the other console's values now in sight.
+    f.nav[TAccViewFrm::nbPost]->click();
+    QCOMPARE(m_messages.errors.size(), 1);
+    const QString message = m_messages.errors.first();
+    QVERIFY2(message.contains(u":\n\u2022 Tel No\n\u2022 Key Holder 1, Tel No\n\n"_s),
+             qPrintable(message));
+    QCOMPARE(s.mode(), Mode::Edit);
+    QCOMPARE(f.edName->text(), u"Smith Bakery Ltd"_s);
+    QCOMPARE(f.findChild<QLineEdit *>(u"edTelNo"_s)->text(), u"01632 960001"_s);
+    QCOMPARE(f.findChild<QLineEdit *>(u"edKH1TelNo"_s)->text(), u"07700 900001"_s);
+    QVERIFY(f.nav[TAccViewFrm::nbPost]->isEnabled());
+    QCOMPARE(f.lbName->text(), u"Name: Smith Bakery Ltd"_s);
+    QCoreApplication::processEvents(); // lays the heading out again
+    screenshot(&f, u"accviewfrm-refused-save.png"_s);
+    QCOMPARE(s.stored(u"SELECT Name FROM Accounts WHERE AccountNo = '0120'"_s).toString(),
+             u"Smith Bakery"_s);
+
+    // Seen now: saving again keeps both consoles' changes.
+    m_messages.clear();
+    f.nav[TAccViewFrm::nbPost]->click();
+    QVERIFY2(m_messages.errors.isEmpty(), qPrintable(m_messages.errors.join(u'\n')));
+    QCOMPARE(s.mode(), Mode::Browse);
+    QCOMPARE(s.stored(u"SELECT Name || '/' || TelNo || '/' || KH1TelNo FROM Accounts "
+                      "WHERE AccountNo = '0120'"_s)
+                 .toString(),
+             u"Smith Bakery Ltd/01632 960001/07700 900001"_s);
 }
 
 void TestAccViewFrm::searchMovesToTheChosenAccount()

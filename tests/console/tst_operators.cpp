@@ -8,6 +8,8 @@
 #include "pipeline/eventprocessor.h"
 #include "station/station.h"
 #include "support/stationfixture.h"
+#include "support/tempstore.h"
+#include "support/testengine.h"
 #include "core/events.h"
 #include "store/database.h"
 #include "store/tdmod.h"
@@ -72,6 +74,7 @@ private slots:
     void operatorsDialogAsksBeforeDroppingAnEdit();
     void operatorsDialogDeleteProtection_data();
     void operatorsDialogDeleteProtection();
+    void operatorsDialogRefusesASaveOverAChangeMadeElsewhere();
 };
 
 void TestOperators::logOnChecksNameAndPassword_data()
@@ -371,6 +374,10 @@ void TestOperators::passcodeChange()
         t.edit();
         t.field(QStringLiteral("Password")).setValue(QStringLiteral("elsewhere"));
         t.post();
+        // And another console took a right away since this cursor read the row.
+        QCOMPARE(t.field(QStringLiteral("Password")).asString(), QStringLiteral("elsewhere"));
+        s.dm().database().exec(
+            QStringLiteral("UPDATE Operators SET PrintReports = 0 WHERE UserName = 'Master'"));
     }
     s.driver.seen.clear();
     for (const QString &e : entries) {
@@ -682,4 +689,53 @@ void TestOperators::operatorsDialogDeleteProtection()
 }
 
 QTEST_MAIN(TestOperators)
+void TestOperators::operatorsDialogRefusesASaveOverAChangeMadeElsewhere()
+{
+    TempStore s;
+    RecordingMessages messages;
+    core::setMessages(&messages);
+    auto restore = qScopeGuard([] { core::setMessages(nullptr); });
+    store::Table &operators = *s->tbOperators;
+    operators.insert();
+    operators.field(u"UserName"_s).setValue(u"Night"_s);
+    operators.field(u"Password"_s).setValue(u"dark"_s);
+    operators.post();
+    // Another console on the same store.
+    store::TDMod other(s.programFolder());
+    other.PrepareAlias();
+    if (testengine::onServer())
+        other.setStoreLocation(testengine::locationOf(s->storePath()));
+    QVERIFY(other.OpenStore());
+    auto storedNight = [&]() {
+        store::Statement q = s->database().exec(
+            u"SELECT Password, EditRecords FROM Operators WHERE UserName = 'Night'"_s);
+        return q.next() ? q.value(0).toString() + u'/' + q.value(1).toString() : QString();
+    };
+
+    QVERIFY(operators.findKey(u"Night"_s));
+    TOperatorsFrm f(operators);
+    f.show();
+    QTest::keyClicks(f.edPassword(), u"er"_s);
+    QCOMPARE(operators.state(), store::Dataset::State::Edit);
+    QVERIFY(other.tbOperators->findKey(u"Night"_s));
+    other.tbOperators->edit();
+    other.tbOperators->field(u"EditRecords"_s).setValue(true);
+    other.tbOperators->post();
+
+    f.navButton(TOperatorsFrm::nbPost)->click();
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY2(messages.errors.first().contains(u":\n\u2022 Edit Records\n\n"_s),
+             qPrintable(messages.errors.first()));
+    QCOMPARE(operators.state(), store::Dataset::State::Edit);
+    QCOMPARE(f.edPassword()->text(), u"darker"_s);
+    QVERIFY(f.rightBox(0)->isChecked());
+    QCOMPARE(storedNight(), u"dark/1"_s);
+
+    messages.clear();
+    f.navButton(TOperatorsFrm::nbPost)->click();
+    QVERIFY(messages.errors.isEmpty());
+    QCOMPARE(operators.state(), store::Dataset::State::Browse);
+    QCOMPARE(storedNight(), u"darker/1"_s);
+}
+
 #include "tst_operators.moc"

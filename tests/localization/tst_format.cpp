@@ -128,6 +128,15 @@ QList<Row> rows()
          u"An operator named %s exists already. Please choose another name."_s,
          {u"Master"_s},
          u"An operator named Master exists already. Please choose another name."_s},
+        {"save refused, fields named",
+         u"This record was changed at another console or in another window while you were "
+         u"editing it:\n%s\n\nYour values are still in the window; the fields you did not "
+         u"change now show the stored values. Check them and save again, or cancel."_s,
+         {u"\u2022 Tel No\n\u2022 Key Holder 1, Tel No"_s},
+         u"This record was changed at another console or in another window while you were "
+         u"editing it:\n\u2022 Tel No\n\u2022 Key Holder 1, Tel No\n\nYour values are still in "
+         u"the window; the fields you did not change now show the stored values. Check them "
+         u"and save again, or cancel."_s},
         {"name caption", u"Name: %s"_s, {u"Corner Shop"_s}, u"Name: Corner Shop"_s},
         {"cif missing",
          u"Cannot open Customer Information file for reading the panel version.\r\nPlease check "
