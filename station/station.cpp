@@ -210,7 +210,7 @@ void Station::startUp()
         applyLinks(m_wantedPort, m_wantedLinks);
     else
         standBy();
-    if (m_dm->storeLocation().isServer())
+    if (m_dm->storeLocation().isServer() && m_dm->database().isOpen())
         m_ownerTimer->start();
     step(Step::PortOpened);
     // The receiver program runs beside the owner of its links.
@@ -270,11 +270,12 @@ bool Station::applyLinks(const QString &port, const QList<pipeline::LinkSettings
 
 bool Station::claimReceiver()
 {
-    if (!m_dm->storeLocation().isServer())
-        return true;
     store::Database &db = m_dm->database();
-    if (!db.isOpen())
-        return false;
+    // A store file has one program. A store on a server that could not be
+    // opened at all has no lock to compete for: the links open as they
+    // always have, and nothing is acknowledged without the store.
+    if (!m_dm->storeLocation().isServer() || !db.isOpen())
+        return true;
     try {
         store::Statement q = db.run(kClaimReceiver);
         return q.next() && q.value(0).toInt() == 1;
