@@ -170,7 +170,8 @@ bool ReceiverLink::open(const QString &port, QString *error)
     }
     auto *server = new QTcpServer(this);
     if (!server->listen(address, static_cast<quint16>(number))) {
-        const QString text = loc::text("Cannot listen on port %1: %2").arg(port, server->errorString());
+        const QString text =
+            loc::text("Cannot listen on port %1: %2").arg(port, server->errorString());
         delete server;
         if (error)
             *error = text;

@@ -231,7 +231,7 @@ private:
     int m_reopenMs = 0;             // the pause before the next attempt
     bool m_openFailureReported = false;
     QHash<QIODevice *, Connection> m_connections;
-    int m_closes = 0; // times close() ran: a unit of work learns its connections went
+    int m_closes = 0;         // times close() ran: a unit of work learns its connections went
     Connection m_unconnected; // the buffer FeedReceiverBytes cuts
     std::deque<QueuedFrame> m_queue;
     int m_watchdog = kWatchdogSeconds;

@@ -337,8 +337,8 @@ void Station::retryPort()
     // Still held: something else than the last owner has it. Shown from the
     // top of the event loop; the attempts go on.
     QTimer::singleShot(0, this, [error]() {
-        core::messages().error(
-            error + u"\n"_s + loc::text("It is tried again every second until it opens."));
+        core::messages().error(error + u"\n"_s +
+                               loc::text("It is tried again every second until it opens."));
     });
 }
 
@@ -349,8 +349,7 @@ void Station::takeOver()
     // Minutes and days the program that died may not have checked yet are
     // checked by this one.
     if (m_wasStandby)
-        m_dm->supervision().recordClock(
-            core::now().addSecs(-kSupervisionCatchUpSeconds));
+        m_dm->supervision().recordClock(core::now().addSecs(-kSupervisionCatchUpSeconds));
     m_dm->NoSigTimer->start();
     // What the last owner stored and did not process is processed first, as
     // at start-up, before the receiver hands over anything new.
@@ -572,8 +571,9 @@ void Station::showReceiverState()
 {
     if (!m_owner) {
         setStatusText(3, loc::text("Receiver: standby"));
-        const QString tip = loc::text("Another program on this store owns the receiver links; this one "
-                                      "takes them over if that one stops or loses the store.");
+        const QString tip =
+            loc::text("Another program on this store owns the receiver links; this one "
+                      "takes them over if that one stops or loses the store.");
         if (tip != m_statusToolTips[3]) {
             m_statusToolTips[3] = tip;
             emit statusToolTipChanged(3, tip);

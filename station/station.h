@@ -246,8 +246,8 @@ private:
     CoalescedHooks *m_refresh = nullptr;
     // The receiver's ownership (a store on a server).
     bool m_owner = true;
-    bool m_wasStandby = false;   // since the start: a takeover catches up supervision
-    bool m_linksClosed = false;  // closed at standby: made afresh at the takeover
+    bool m_wasStandby = false;  // since the start: a takeover catches up supervision
+    bool m_linksClosed = false; // closed at standby: made afresh at the takeover
     bool m_inOwnerTick = false;
     int m_portWaitSeconds = -1; // taken over, the port still held: seconds waited
     QTimer *m_ownerTimer = nullptr;

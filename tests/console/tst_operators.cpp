@@ -1,17 +1,17 @@
 // Operators at the console: log-on, rights, passcode change and their upkeep.
 #include "console/logon.h"
-#include "console/operatorsfrm.h"
-#include "console/statusbar.h"
 #include "console/operatorsession.h"
+#include "console/operatorsfrm.h"
 #include "console/pendingpanel.h"
+#include "console/statusbar.h"
 #include "console/tmainfrm.h"
+#include "core/events.h"
 #include "pipeline/eventprocessor.h"
 #include "station/station.h"
-#include "support/stationfixture.h"
-#include "support/testengine.h"
-#include "core/events.h"
 #include "store/database.h"
 #include "store/tdmod.h"
+#include "support/stationfixture.h"
+#include "support/testengine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -697,8 +697,10 @@ void TestOperators::operatorsChangedAtAnotherConsole()
     QVERIFY(w.session().LoggedOn());
     w.session().mnuLogOff->trigger();
 
-    testengine::OtherConnection other(QDir(s.programFolder()).filePath(QStringLiteral("data/quorvel.db")));
-    other.scalar(QStringLiteral("UPDATE Operators SET Password = 'n2', Master = 1 WHERE UserName = 'Night'"));
+    testengine::OtherConnection other(
+        QDir(s.programFolder()).filePath(QStringLiteral("data/quorvel.db")));
+    other.scalar(QStringLiteral(
+        "UPDATE Operators SET Password = 'n2', Master = 1 WHERE UserName = 'Night'"));
     other.scalar(QStringLiteral("INSERT INTO Operators (UserName, Password, Master, EditRecords, "
                                 "AddRecords, DeleteRecords, SetupComms, PrintReports) "
                                 "VALUES ('Day', 'd1', 0, 1, 0, 0, 0, 0)"));

@@ -1091,7 +1091,8 @@ void TestFaults::ownerKilledStandbyTakesOver()
     sim.start();
     QTest::qWait(800 + QRandomGenerator::global()->bounded(800));
     const int ackedAtKill = acknowledgedCount(sim);
-    QVERIFY2(ackedAtKill > 0 && ackedAtKill < int(frames.size()), qPrintable(QString::number(ackedAtKill)));
+    QVERIFY2(ackedAtKill > 0 && ackedAtKill < int(frames.size()),
+             qPrintable(QString::number(ackedAtKill)));
     QElapsedTimer sinceKill;
     sinceKill.start();
     owner.kill();
@@ -1104,9 +1105,10 @@ void TestFaults::ownerKilledStandbyTakesOver()
              standby.output().constData());
     QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 120000);
     QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
-    qInfo("FAULT | owner kill -9, standby takes over | takeover %.2f s | acknowledged at the kill %d "
-          "| repeats %d | reconnects %d",
-          takeoverSeconds, ackedAtKill, sim.summary().repeats, sim.summary().reconnects);
+    qInfo(
+        "FAULT | owner kill -9, standby takes over | takeover %.2f s | acknowledged at the kill %d "
+        "| repeats %d | reconnects %d",
+        takeoverSeconds, ackedAtKill, sim.summary().repeats, sim.summary().reconnects);
     // The frame whose ACK the kill cut off comes again and is stored again.
     checkOutcome(owner, "owner kill -9, standby takes over", frames, acknowledgedFrames(sim), 1);
     QVERIFY2(takeoverSeconds < 10.0, qPrintable(QString::number(takeoverSeconds)));

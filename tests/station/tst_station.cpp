@@ -1,5 +1,6 @@
 // The station with no window: started, fed by the receiver over TCP, and
 // stopped, each in its order. This executable links no widgets at all.
+#include "core/clock.h"
 #include "core/messages.h"
 #include "pipeline/dc09.h"
 #include "pipeline/dc09listener.h"
@@ -8,12 +9,11 @@
 #include "station/station.h"
 #include "store/tdmod.h"
 #include "store/transmitters.h"
+#include "support/ptypair.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsoundplayer.h"
-#include "support/ptypair.h"
 #include "support/stationfolders.h"
 #include "support/testengine.h"
-#include "core/clock.h"
 
 #include <QCoreApplication>
 #include <QFile>
