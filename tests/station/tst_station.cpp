@@ -453,11 +453,21 @@ void TestStation::oneOwnerOfTheReceiverLinks()
     QCOMPARE(standby.statusText(3), QStringLiteral("Receiver: standby"));
     QCOMPARE(count(owner.dm(), "SELECT COUNT(*) FROM Comms"), 0);
 
-    // The owner goes between two supervision ticks, just after 18:00: the
-    // other takes over and raises the late closing the first never did,
-    // once.
+    // The owner goes between two supervision ticks, just after 18:00, with
+    // an event stored and not yet processed: the other takes over, processes
+    // that event, and raises the late closing the first never did, once.
     owner.dm().NoSigTimer->stop();
     clock.at = QDateTime(QDate(2026, 12, 7), QTime(18, 0, 1));
+    {
+        store::Database &db = owner.dm().database();
+        store::WriteScope scope(db);
+        db.ensureWriteLock();
+        store::CommsRow left;
+        left.at = clock.at;
+        left.data = QStringLiteral("181234E60200000");
+        owner.dm().events().insertComms(left);
+        scope.commit();
+    }
     const size_t gone = &owner == &a ? 0 : 1;
     stations[gone].reset();
     Station &left = *stations[1 - gone];
@@ -465,10 +475,12 @@ void TestStation::oneOwnerOfTheReceiverLinks()
     QVERIFY(left.link().isListening());
     QCOMPARE(left.statusText(3), QStringLiteral("Receiver: Offline"));
     QVERIFY(left.dm().NoSigTimer->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(count(left.dm(), "SELECT COUNT(*) FROM Comms"), 1, 15000);
+    QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM Comms WHERE Processed IS NULL"), 0);
+    QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM History"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(count(left.dm(), "SELECT COUNT(*) FROM Comms"), 2, 15000);
     QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM Comms WHERE Data = '181234E45400000'"), 1);
     QTest::qWait(5500); // one more tick: nothing raised twice
-    QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM Comms"), 1);
+    QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM Comms"), 2);
     QVERIFY2(messages.all().isEmpty(), qPrintable(messages.all().join(QLatin1Char('|'))));
 }
 
