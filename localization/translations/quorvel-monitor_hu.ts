@@ -1657,6 +1657,27 @@ Monitor</translation>
         </message>
     </context>
     <context>
+        <name>alarmclaim</name>
+        <message id="C674">
+            <source>another operator</source>
+            <comment>AnotherOperator</comment>
+            <translation>egy másik operátor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C675">
+            <source>This alarm is being handled at another console by %s</source>
+            <comment>ThisAlarmIsBeingHandledAtAnotherConsoleB</comment>
+            <translation>Ezt a riasztást egy másik konzolon kezeli: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C676">
+            <source>This alarm has already been handled by %s</source>
+            <comment>ThisAlarmHasAlreadyBeenHandledBy</comment>
+            <translation>Ezt a riasztást már kezelte: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
         <name>database</name>
         <message id="C577">
             <source>An unexpected error has occurred.</source>
@@ -2822,6 +2843,18 @@ Folytatja az importálást?</translation>
             <translation>A riasztási eseményt már eltávolították.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C677">
+            <source>This alarm has already been handled by %s</source>
+            <comment>ThisAlarmHasAlreadyBeenHandledBy</comment>
+            <translation>Ezt a riasztást már kezelte: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C678">
+            <source>another operator</source>
+            <comment>AnotherOperator</comment>
+            <translation>egy másik operátor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
     </context>
     <context>
         <name>receiverlink</name>
@@ -3091,7 +3124,7 @@ account number.</source>
             <translation>Vevő: offline</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C674">
+        <message id="C679">
             <source>It is tried again every second until it opens.</source>
             <comment>ItIsTriedAgainEverySecondUntilItOpens</comment>
             <translation>Másodpercenként újra megpróbálja, amíg meg nem nyílik.</translation>
@@ -3121,13 +3154,13 @@ account number.</source>
             <translation>Állapot: figyelés...</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C675">
+        <message id="C680">
             <source>Receiver: standby</source>
             <comment>ReceiverStandby</comment>
             <translation>Vevő: készenlét</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C676">
+        <message id="C681">
             <source>Another program on this store owns the receiver links; this one takes them over if that one stops or loses the store.</source>
             <comment>AnotherProgramOnThisStoreOwnsTheReceiver</comment>
             <translation>Ezen az adattáron egy másik program kezeli a vevőkapcsolatokat; ez a program átveszi őket, ha az leáll vagy elveszíti az adattárat.</translation>
