@@ -149,6 +149,10 @@ bool TLogOnFrm::Execute(QString &name, QString &password)
 
 OperatorCheck checkOperator(store::Table &operators, const QString &name, const QString &password)
 {
+    // Read afresh: another console on the same store may have changed the
+    // password or the rights since this cursor last read the row. A few
+    // rows, read only at a log-on or an exit.
+    operators.refresh();
     if (!operators.findKey(name))
         return OperatorCheck::NameNotFound;
     // Exact, character for character.

@@ -144,6 +144,16 @@ void OperatorSession::mnuLogOnClick(QAction *item)
 
 std::unique_ptr<TLogOnFrm> OperatorSession::createLogOnFrm()
 {
+    // The list as the store has it now: another console on the same store
+    // may have added or removed an operator. A store that cannot be read
+    // leaves the list as last read; the check itself reports it.
+    store::Table &operators = *m_station.dm().tbOperators;
+    if (operators.isOpen() && operators.state() == store::Dataset::State::Browse) {
+        try {
+            operators.refresh();
+        } catch (const store::EStoreError &) {
+        }
+    }
     return std::make_unique<TLogOnFrm>(*m_station.dm().tbOperators,
                                        m_station.settings().LastOperator, m_window);
 }

@@ -134,14 +134,18 @@ ReceiverLink::~ReceiverLink()
     m_connections.clear();
 }
 
-bool ReceiverLink::open(const QString &port)
+bool ReceiverLink::open(const QString &port, QString *error)
 {
     // The new port is opened before the old one closes: a port that cannot
     // be opened leaves the receiver's current one listening.
     bool ok = false;
     const uint number = port.trimmed().toUInt(&ok, 10);
     if (!ok || number > 65535) {
-        core::messages().error(loc::text("'%1' is not a valid port number").arg(port));
+        const QString text = loc::text("'%1' is not a valid port number").arg(port);
+        if (error)
+            *error = text;
+        else
+            core::messages().error(text);
         return false;
     }
     QHostAddress address(QHostAddress::LocalHost);
@@ -166,9 +170,13 @@ bool ReceiverLink::open(const QString &port)
     }
     auto *server = new QTcpServer(this);
     if (!server->listen(address, static_cast<quint16>(number))) {
-        core::messages().error(
-            loc::text("Cannot listen on port %1: %2").arg(port, server->errorString()));
+        const QString text =
+            loc::text("Cannot listen on port %1: %2").arg(port, server->errorString());
         delete server;
+        if (error)
+            *error = text;
+        else
+            core::messages().error(text);
         return false;
     }
     close();
@@ -204,8 +212,14 @@ void ReceiverLink::close()
 {
     m_server->close();
     m_reopenTimer->stop();
+    ++m_closes;
     const QList<QIODevice *> devices = m_connections.keys();
     m_connections.clear();
+    // Never acknowledged, so never stored: the receiver repeats them to
+    // whichever link answers it next.
+    std::erase_if(m_queue, [&devices](const QueuedFrame &q) {
+        return q.from && devices.contains(q.from.data());
+    });
     for (QIODevice *device : devices) {
         device->disconnect(this);
         endDevice(device, false);
@@ -578,6 +592,7 @@ void ReceiverLink::storeGroup()
     std::vector<QueuedFrame> taken;
     const int limit = m_singleFrames > 0 || m_storeUnprocessed ? 1 : kMaxGroupFrames;
     const bool processNow = !m_storeUnprocessed;
+    const int closesBefore = m_closes;
     const StoreAttempt attempt = attemptStore(m_dm.database(), [&]() {
         QElapsedTimer group;
         group.start();
@@ -654,9 +669,14 @@ void ReceiverLink::storeGroup()
         flushAcks();
         return;
     }
-    // Nothing of this unit is stored: every frame goes back where it was.
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-        m_queue.push_front(*it);
+    // Nothing of this unit is stored: every frame goes back where it was,
+    // but for those of connections the link closed meanwhile (given up
+    // while the store's server was away), which close() dropped too.
+    const bool closedMeanwhile = m_closes != closesBefore;
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        if (!closedMeanwhile || !it->from || m_connections.contains(it->from.data()))
+            m_queue.push_front(*it);
+    }
     if (attempt.outcome == StoreAttempt::Busy) {
         // Held by another program: tried again soon, and the operator is told
         // when it lasts.

@@ -78,8 +78,9 @@ public:
     ~ReceiverLink() override;
 
     // Listens on the port given as text ("2000") at the listen address.
-    // Reports a port that cannot be opened and returns false.
-    bool open(const QString &port);
+    // Reports a port that cannot be opened and returns false; with error
+    // given, the report goes there instead of a box.
+    bool open(const QString &port, QString *error = nullptr);
     // The local address the port listens on, as text: an IPv4 or IPv6
     // address, "localhost", or "any" for every interface. Empty means the
     // loopback address: the receiver program runs on this machine, and
@@ -230,6 +231,7 @@ private:
     int m_reopenMs = 0;             // the pause before the next attempt
     bool m_openFailureReported = false;
     QHash<QIODevice *, Connection> m_connections;
+    int m_closes = 0;         // times close() ran: a unit of work learns its connections went
     Connection m_unconnected; // the buffer FeedReceiverBytes cuts
     std::deque<QueuedFrame> m_queue;
     int m_watchdog = kWatchdogSeconds;

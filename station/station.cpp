@@ -15,6 +15,7 @@
 #include "pipeline/eventcatalogue.h"
 #include "pipeline/eventprocessor.h"
 #include "station/receiverstart.h"
+#include "store/supervision.h"
 #include "store/tdmod.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,19 @@
 using namespace Qt::StringLiterals;
 
 namespace station {
+
+namespace {
+
+// The receiver's lock on a store on a server: one program at a time owns the
+// receiver links. Held by the session, so it goes with a program that dies
+// or loses its connection.
+const QString kClaimReceiver =
+    u"SELECT CASE WHEN pg_try_advisory_lock(7412, 3) THEN 1 ELSE 0 END"_s;
+const QString kHoldsReceiver =
+    u"SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 7412 "
+    u"AND objid = 3 AND objsubid = 2 AND granted AND pid = pg_backend_pid()"_s;
+
+} // namespace
 
 // A receiver link and the state its receiver last had, kept apart for each
 // link so that the status bar can show them all.
@@ -101,6 +115,12 @@ Station::Station(const StationOptions &options, QObject *parent)
             [this]() { core::guarded([this]() { MinuteTimerTimer(); }); });
     MinuteTimer->start();
 
+    m_ownerTimer = new QTimer(this);
+    m_ownerTimer->setObjectName(QStringLiteral("OwnerTimer"));
+    m_ownerTimer->setInterval(kOwnerRetryMs);
+    connect(m_ownerTimer, &QTimer::timeout, this,
+            [this]() { core::guarded([this]() { ownerTick(); }); });
+
     // The data module hands its work to the station, through a coalescer: a
     // flood of events refreshes the console at screen speed, not once per event.
     m_refresh = new CoalescedHooks(*this, this);
@@ -172,8 +192,24 @@ void Station::startUp()
         early.Read_Registry(m_settingsPath);
         m_dm->setStoreLocation({early.StoreConnection, early.StorePasswordFile});
     }
-    m_dm->database().addReconnectListener([this](bool) {
+    m_dm->database().addReconnectListener([this](bool reconnecting) {
         core::guarded([this]() { showLinkActivity(); });
+        if (!m_started || m_stopped || !m_settingsRead)
+            return;
+        // The receiver lock went with the lost connection: another program
+        // may own the links already. Given up at once, from the top of the
+        // event loop (never below a frame being stored), and competed for
+        // again once connected.
+        QTimer::singleShot(0, this, [this, reconnecting]() {
+            core::guarded([this, reconnecting]() {
+                if (m_stopped)
+                    return;
+                if (reconnecting && m_owner)
+                    standBy();
+                else if (!reconnecting && !m_owner)
+                    ownerTick();
+            });
+        });
     });
     m_dm->OpenStore(); // reports its own failure; the start-up goes on
     step(Step::StoreOpened);
@@ -183,16 +219,28 @@ void Station::startUp()
     link().setLogReceiverMessages(false);
     m_settings.Read_Registry(m_settingsPath);
     m_settingsRead = true;
+    m_wantedPort = m_settings.Port;
+    m_wantedLinks = m_settings.Links;
     step(Step::SettingsRead);
+    // On a server, the program that gets the receiver lock owns the links;
+    // any other stands by and tries again every second.
+    m_owner = claimReceiver();
     // Events stored but not processed when the program last stopped are
     // handled before the receiver can hand over new ones.
-    if (m_dm->tbComms->isOpen())
+    if (m_owner && m_dm->tbComms->isOpen())
         core::guarded([this]() { m_processor->ProcessBacklog(); });
     step(Step::BacklogProcessed);
     link().setListenAddress(m_settings.ListenAddress);
-    applyLinks(m_settings.Port, m_settings.Links);
+    if (m_owner)
+        applyLinks(m_wantedPort, m_wantedLinks);
+    else
+        standBy();
+    if (m_dm->storeLocation().isServer() && m_dm->database().isOpen())
+        m_ownerTimer->start();
     step(Step::PortOpened);
-    ReceiverStart(m_options.procRoot).run(m_programFolder, m_settings.ReceiverProgram);
+    // The receiver program runs beside the owner of its links.
+    if (m_owner)
+        ReceiverStart(m_options.procRoot).run(m_programFolder, m_settings.ReceiverProgram);
     step(Step::ReceiverStarted);
     // The display stays awake through the desktop's own settings.
     applyDateFormats(DateFormats::forLanguageId(currentLanguageId()));
@@ -205,6 +253,7 @@ void Station::stop()
     if (m_stopped)
         return;
     m_stopped = true;
+    m_ownerTimer->stop();
     // The receiver program is left running.
     for (const auto &entry : m_links)
         core::guarded([&entry]() { entry->link->close(); });
@@ -234,15 +283,166 @@ pipeline::ReceiverLink &Station::extraLink(int index) const
 
 bool Station::applyLinks(const QString &port, const QList<pipeline::LinkSettings> &links)
 {
+    m_wantedPort = port;
+    m_wantedLinks = links;
+    if (!m_owner) {
+        // Opened when this program takes the links over.
+        showReceiverState();
+        return true;
+    }
+    return openLinks(port, links);
+}
+
+bool Station::claimReceiver()
+{
+    store::Database &db = m_dm->database();
+    // A store file has one program. A store on a server that could not be
+    // opened at all has no lock to compete for: the links open as they
+    // always have, and nothing is acknowledged without the store.
+    if (!m_dm->storeLocation().isServer() || !db.isOpen())
+        return true;
+    try {
+        store::Statement q = db.run(kClaimReceiver);
+        return q.next() && q.value(0).toInt() == 1;
+    } catch (const store::EStoreError &) {
+        // The server cannot be reached: tried again in a second.
+        return false;
+    }
+}
+
+bool Station::stillOwner()
+{
+    store::Database &db = m_dm->database();
+    if (db.isReconnecting())
+        return false;
+    try {
+        store::Statement q = db.run(kHoldsReceiver);
+        return !q.next() || q.value(0).toInt() > 0;
+    } catch (const store::EStoreError &) {
+        // A lost connection is told through the reconnect listener; any other
+        // failure of this one query is no reason to drop the links.
+        return !db.isReconnecting();
+    }
+}
+
+void Station::ownerTick()
+{
+    if (m_stopped || m_inOwnerTick)
+        return;
+    // Not inside another handler's unit of work, nor twice at once (a box
+    // opened by a takeover runs its own event loop).
+    if (m_dm->database().inUnitOfWork())
+        return;
+    m_inOwnerTick = true;
+    const auto done = qScopeGuard([this] { m_inOwnerTick = false; });
+    if (m_owner) {
+        // An idle owner notices a lost connection here, within a second.
+        if (!stillOwner())
+            standBy();
+        else if (m_portWaitSeconds >= 0)
+            retryPort();
+        return;
+    }
+    if (claimReceiver())
+        takeOver();
+}
+
+void Station::retryPort()
+{
+    QString error;
+    if (link().open(m_wantedPort, &error)) {
+        m_portWaitSeconds = -1;
+        qWarning("Receiver links: the port listens now");
+        nameLinks();
+        showReceiverState();
+        return;
+    }
+    if (++m_portWaitSeconds != kPortWaitReportSeconds)
+        return;
+    // Still held: something else than the last owner has it. Shown from the
+    // top of the event loop; the attempts go on.
+    QTimer::singleShot(0, this, [error]() {
+        core::messages().error(error + u"\n"_s +
+                               loc::text("It is tried again every second until it opens."));
+    });
+}
+
+void Station::takeOver()
+{
+    m_owner = true;
+    qWarning("Receiver links: this program owns them now");
+    // Minutes and days the program that died may not have checked yet are
+    // checked by this one.
+    if (m_wasStandby)
+        m_dm->supervision().recordClock(core::now().addSecs(-kSupervisionCatchUpSeconds));
+    m_dm->NoSigTimer->start();
+    // What the last owner stored and did not process is processed first, as
+    // at start-up, before the receiver hands over anything new.
+    if (m_dm->tbComms->isOpen())
+        core::guarded([this]() { m_processor->ProcessBacklog(); });
+    if (std::exchange(m_linksClosed, false)) {
+        m_links.resize(1);
+        m_dc09.clear();
+    }
+    openLinks(m_wantedPort, m_wantedLinks, true);
+    emit receiverOwnerChanged(true);
+    // Its failure box must not hold up the ownership checks.
+    QTimer::singleShot(0, this, [this]() {
+        core::guarded([this]() {
+            if (m_owner && !m_stopped)
+                ReceiverStart(m_options.procRoot).run(m_programFolder, m_settings.ReceiverProgram);
+        });
+    });
+}
+
+void Station::standBy()
+{
+    m_owner = false;
+    m_wasStandby = true;
+    m_portWaitSeconds = -1;
+    m_linksClosed = true;
+    qWarning("Receiver links: standby, another program owns them");
+    // No supervision and no watchdog: the owner raises those alarms.
+    m_dm->NoSigTimer->stop();
+    for (const auto &entry : m_links) {
+        entry->link->close();
+        entry->link->disarm();
+        entry->online = false;
+    }
+    for (const auto &entry : m_dc09)
+        entry->listener->close();
+    showLinkActivity();
+    showReceiverState();
+    showTransmitters();
+    emit receiverOwnerChanged(false);
+}
+
+bool Station::openLinks(const QString &port, const QList<pipeline::LinkSettings> &links,
+                        bool takingOver)
+{
     // The listening port: an empty one listens nowhere, and its watchdog
     // has no receiver to miss.
     LinkEntry &primary = *m_links.front();
     bool portOpened = true;
+    m_portWaitSeconds = -1;
     if (port.trimmed().isEmpty()) {
         primary.link->close();
         primary.link->disarm();
         primary.used = false;
         primary.online = false;
+    } else if (takingOver) {
+        // The program that owned the links may hold the port a moment
+        // longer (it has not noticed yet that it lost the store): tried
+        // again every second, and reported only when it lasts.
+        QString error;
+        portOpened = primary.link->open(port, &error);
+        if (!portOpened) {
+            m_portWaitSeconds = 0;
+            qWarning("Receiver links: %s; tried again every second", qUtf8Printable(error));
+        }
+        primary.used = true;
+        if (!primary.link->TickTmr()->isActive())
+            primary.link->start();
     } else {
         portOpened = primary.link->open(port);
         primary.used = true;
@@ -394,6 +594,17 @@ bool Station::anyLinkConnected() const
 
 void Station::showReceiverState()
 {
+    if (!m_owner) {
+        setStatusText(3, loc::text("Receiver: standby"));
+        const QString tip =
+            loc::text("Another program on this store owns the receiver links; this one "
+                      "takes them over if that one stops or loses the store.");
+        if (tip != m_statusToolTips[3]) {
+            m_statusToolTips[3] = tip;
+            emit statusToolTipChanged(3, tip);
+        }
+        return;
+    }
     int used = 0;
     int online = 0;
     QStringList tips;

@@ -55,6 +55,14 @@ public:
     static constexpr const char *kVersion = "2.16";
     static constexpr int kFlushIntervalMs = 60000;
     static constexpr int kStatusPanels = 6;
+    // On a store on a server one program owns the receiver links; the others
+    // stand by and try to take them over this often.
+    static constexpr int kOwnerRetryMs = 1000;
+    // The owner's tick runs every 5 s: a minute or day that turned this long
+    // before a takeover may not have been checked by the program that died.
+    static constexpr int kSupervisionCatchUpSeconds = 6;
+    // A port still held this long after a takeover is reported.
+    static constexpr int kPortWaitReportSeconds = 10;
 
     // The points of the start-up and the shut-down, in their order. A window
     // takes its part at some of them (the language menu, the pending view's
@@ -102,7 +110,12 @@ public:
     // now are, each link left as it is when its settings did not change. A
     // port that cannot be opened is reported, and its old one stays open;
     // returns false then.
+    // A standby keeps them for when it takes the links over.
     bool applyLinks(const QString &port, const QList<pipeline::LinkSettings> &links);
+    // This program owns the receiver links: always on a store file; on a
+    // server, while it holds the store's receiver lock. Only the owner opens
+    // the links, runs supervision and the receiver watchdog.
+    bool ownsReceiver() const { return m_owner; }
     // The receiver log of every link, on or off.
     void setLogReceiverMessages(bool on);
     // The DC-09 receivers of the "dc09" links, in their order.
@@ -176,6 +189,8 @@ signals:
     // The receiver went offline: the default beep.
     void beepRequested();
     void dateFormatsChanged();
+    // This program took the receiver links over (true) or stands by (false).
+    void receiverOwnerChanged(bool owner);
 
 protected:
     void customEvent(QEvent *event) override;
@@ -193,6 +208,20 @@ private:
     // The DC-09 receivers as the links now list them; one kept as it runs
     // while its settings are the same.
     void applyDc09Links(const QList<pipeline::LinkSettings> &links);
+    // takingOver: a port still held is tried again every second, quietly.
+    bool openLinks(const QString &port, const QList<pipeline::LinkSettings> &links,
+                   bool takingOver = false);
+    void retryPort();
+    // The receiver lock of a store on a server: taken (true), or held by
+    // another program, or the server cannot be reached (false).
+    bool claimReceiver();
+    // The owner still holds the lock on the connection it has now.
+    bool stillOwner();
+    // Every second on a server: a standby tries to take over, the owner
+    // checks that it still owns.
+    void ownerTick();
+    void takeOver();
+    void standBy();
 
     class LinkEntry;
     struct Dc09Entry;
@@ -216,6 +245,16 @@ private:
     std::array<QString, kStatusPanels> m_statusToolTips;
     int m_beeps = 0;
     CoalescedHooks *m_refresh = nullptr;
+    // The receiver's ownership (a store on a server).
+    bool m_owner = true;
+    bool m_wasStandby = false;  // since the start: a takeover catches up supervision
+    bool m_linksClosed = false; // closed at standby: made afresh at the takeover
+    bool m_inOwnerTick = false;
+    int m_portWaitSeconds = -1; // taken over, the port still held: seconds waited
+    QTimer *m_ownerTimer = nullptr;
+    // The links as the settings and the communication setup want them.
+    QString m_wantedPort;
+    QList<pipeline::LinkSettings> m_wantedLinks;
 };
 
 } // namespace station

@@ -43,9 +43,13 @@ Supervision::Supervision(TDMod &dm) : m_dm(dm) {}
 
 void Supervision::recordClock()
 {
-    const QDateTime t = core::now();
-    m_lastMinute = t.time().minute();
-    m_lastDay = t.date().day();
+    recordClock(core::now());
+}
+
+void Supervision::recordClock(const QDateTime &at)
+{
+    m_lastMinute = at.time().minute();
+    m_lastDay = at.date().day();
 }
 
 void Supervision::NoSigTimerTimer()

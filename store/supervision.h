@@ -34,6 +34,9 @@ public:
 
     // Remembers the current minute and day, so nothing runs for them.
     void recordClock();
+    // The same as at the time given: a program taking supervision over from
+    // another catches up what that one may have missed since then.
+    void recordClock(const QDateTime &at);
 
     // The 5-second tick: late closing at each new minute, no signal on the
     // hour, the daily reset after midnight. Silent while the program closes.

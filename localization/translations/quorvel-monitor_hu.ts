@@ -3130,6 +3130,12 @@ account number.</source>
             <translation>Vevő: offline</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C682">
+            <source>It is tried again every second until it opens.</source>
+            <comment>ItIsTriedAgainEverySecondUntilItOpens</comment>
+            <translation>Másodpercenként újra megpróbálja, amíg meg nem nyílik.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C658">
             <source>IP transmitters online: %d of %d</source>
             <comment>IPTransmittersOnlineOf</comment>
@@ -3152,6 +3158,18 @@ account number.</source>
             <source>Status: Monitoring...</source>
             <comment>StatusMonitoring</comment>
             <translation>Állapot: figyelés...</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C683">
+            <source>Receiver: standby</source>
+            <comment>ReceiverStandby</comment>
+            <translation>Vevő: készenlét</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C684">
+            <source>Another program on this store owns the receiver links; this one takes them over if that one stops or loses the store.</source>
+            <comment>AnotherProgramOnThisStoreOwnsTheReceiver</comment>
+            <translation>Ezen az adattáron egy másik program kezeli a vevőkapcsolatokat; ez a program átveszi őket, ha az leáll vagy elveszíti az adattárat.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C597">

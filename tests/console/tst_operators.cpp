@@ -1,18 +1,18 @@
 // Operators at the console: log-on, rights, passcode change and their upkeep.
 #include "console/logon.h"
-#include "console/operatorsfrm.h"
-#include "console/statusbar.h"
 #include "console/operatorsession.h"
+#include "console/operatorsfrm.h"
 #include "console/pendingpanel.h"
+#include "console/statusbar.h"
 #include "console/tmainfrm.h"
+#include "core/events.h"
 #include "pipeline/eventprocessor.h"
 #include "station/station.h"
+#include "store/database.h"
+#include "store/tdmod.h"
 #include "support/stationfixture.h"
 #include "support/tempstore.h"
 #include "support/testengine.h"
-#include "core/events.h"
-#include "store/database.h"
-#include "store/tdmod.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,6 +75,7 @@ private slots:
     void operatorsDialogDeleteProtection_data();
     void operatorsDialogDeleteProtection();
     void operatorsDialogRefusesASaveOverAChangeMadeElsewhere();
+    void operatorsChangedAtAnotherConsole();
 };
 
 void TestOperators::logOnChecksNameAndPassword_data()
@@ -686,6 +687,57 @@ void TestOperators::operatorsDialogDeleteProtection()
                      : QStringList());
     QCOMPARE(s.dm().tbOperators->recordCount(), gone ? 2 : 3);
     QCOMPARE(password(s.dm(), victim) == QLatin1String("<gone>"), gone);
+}
+
+// Another console on the same store changes an operator this console has
+// read already, and adds one: log-on, rights and the exit password follow
+// the store, not what this console read before.
+void TestOperators::operatorsChangedAtAnotherConsole()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    StationFixture s;
+    TMainFrm &w = s.start();
+    s.addOperator(QStringLiteral("Night"), QStringLiteral("n1"), QStringLiteral("P"));
+    s.logOn(QStringLiteral("Night"), QStringLiteral("n1"));
+    QVERIFY(w.session().LoggedOn());
+    w.session().mnuLogOff->trigger();
+
+    testengine::OtherConnection other(
+        QDir(s.programFolder()).filePath(QStringLiteral("data/quorvel.db")));
+    other.scalar(QStringLiteral(
+        "UPDATE Operators SET Password = 'n2', Master = 1 WHERE UserName = 'Night'"));
+    other.scalar(QStringLiteral("INSERT INTO Operators (UserName, Password, Master, EditRecords, "
+                                "AddRecords, DeleteRecords, SetupComms, PrintReports) "
+                                "VALUES ('Day', 'd1', 0, 1, 0, 0, 0, 0)"));
+
+    s.logOn(QStringLiteral("Night"), QStringLiteral("n1"));
+    QCOMPARE(s.messages.errors,
+             QStringList{QStringLiteral("Incorrect Passcode ! - Please enter correct Password")});
+    QVERIFY(!w.session().LoggedOn());
+    s.messages.errors.clear();
+    s.logOn(QStringLiteral("Night"), QStringLiteral("n2"));
+    QVERIFY(w.session().LoggedOn());
+    QVERIFY(s.dm().currentOperator.Master);
+    w.session().mnuLogOff->trigger();
+    s.logOn(QStringLiteral("Day"), QStringLiteral("d1"));
+    QVERIFY(w.session().LoggedOn());
+    QVERIFY(s.dm().currentOperator.EditRecords);
+    QVERIFY(!s.dm().currentOperator.Master);
+    QVERIFY(s.messages.errors.isEmpty());
+
+    // The exit password is the one the other console set.
+    other.scalar(QStringLiteral("UPDATE Operators SET Password = 'n3' WHERE UserName = 'Night'"));
+    s.driver.answer(QStringLiteral("Night"), QStringLiteral("n2"));
+    w.session().mnuExit->trigger();
+    QCOMPARE(s.messages.errors,
+             QStringList{QStringLiteral("Incorrect Passcode ! - Please enter correct Password")});
+    QVERIFY(!s.dm().AppClosing());
+    s.messages.errors.clear();
+    s.driver.answer(QStringLiteral("Night"), QStringLiteral("n3"));
+    w.session().mnuExit->trigger();
+    QVERIFY(s.messages.errors.isEmpty());
+    QVERIFY(s.dm().AppClosing());
 }
 
 QTEST_MAIN(TestOperators)

@@ -179,6 +179,29 @@ bool runCommand(const QString &program, const QStringList &args, QByteArray *out
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Waits, still dispatching events, until something listens on the port.
+bool waitListening(quint16 port, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        QElapsedTimer attempt;
+        attempt.start();
+        while (probe.state() != QAbstractSocket::ConnectedState &&
+               probe.state() != QAbstractSocket::UnconnectedState && attempt.elapsed() < 1000)
+            QTest::qWait(10);
+        if (probe.state() == QAbstractSocket::ConnectedState) {
+            probe.abort();
+            return true;
+        }
+        probe.abort();
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 // A small tmpfs on a folder, taken away again at the end.
 class TmpfsMount
 {
@@ -326,6 +349,7 @@ private slots:
     void serverGoesAwayMidStream_data();
     void serverGoesAwayMidStream();
     void countersHeldByAnotherProgram();
+    void ownerKilledStandbyTakesOver();
 };
 
 void TestFaults::storeLockedDuringStream()
@@ -1047,6 +1071,49 @@ void TestFaults::countersHeldByAnotherProgram()
     QVERIFY2(crossed <= 1, qPrintable(sim.summaryLines().join(u'\n')));
     checkOutcome(monitor, "counters row held 6 s", frames, acknowledgedFrames(sim), crossed);
     QVERIFY(monitor.terminate());
+}
+
+// Two programs on one store: the owner of the receiver port dies mid-stream,
+// and the one that stood by takes the port over and the stream with it.
+void TestFaults::ownerKilledStandbyTakesOver()
+{
+    if (!testengine::onServer())
+        QSKIP("several programs share a store on a server only");
+    MonitorProcess owner;
+    QVERIFY2(owner.start(), owner.output().constData());
+    MonitorProcess standby(owner);
+    QVERIFY2(standby.startStandby(), standby.output().constData());
+    const QList<QByteArray> frames = eventFrames(800, 1);
+    QVERIFY(owner.registerAccounts(int(frames.size())));
+    rxsim::SimulatorOptions options = simulatorOptions(owner);
+    options.rate = 200;
+    rxsim::RxSimulator sim(options, frames);
+    sim.start();
+    QTest::qWait(800 + QRandomGenerator::global()->bounded(800));
+    const int ackedAtKill = acknowledgedCount(sim);
+    QVERIFY2(ackedAtKill > 0 && ackedAtKill < int(frames.size()),
+             qPrintable(QString::number(ackedAtKill)));
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    owner.kill();
+    // The server ends the dead program's session when its socket closes;
+    // the standby tries every second. A loaded machine gets its margin from
+    // the wait, never from the bound.
+    QVERIFY2(waitListening(owner.port(), 30000), standby.output().constData());
+    const double takeoverSeconds = double(sinceKill.elapsed()) / 1000.0;
+    QVERIFY2(standby.output().contains("Receiver links: this program owns them now"),
+             standby.output().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 120000);
+    QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
+    qInfo(
+        "FAULT | owner kill -9, standby takes over | takeover %.2f s | acknowledged at the kill %d "
+        "| repeats %d | reconnects %d",
+        takeoverSeconds, ackedAtKill, sim.summary().repeats, sim.summary().reconnects);
+    // The frame whose ACK the kill cut off comes again and is stored again.
+    checkOutcome(owner, "owner kill -9, standby takes over", frames, acknowledgedFrames(sim), 1);
+    QVERIFY2(takeoverSeconds < 10.0, qPrintable(QString::number(takeoverSeconds)));
+    QVERIFY(sim.summary().reconnects >= 1);
+    QVERIFY(standby.terminate());
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -1,5 +1,6 @@
 // The station with no window: started, fed by the receiver over TCP, and
 // stopped, each in its order. This executable links no widgets at all.
+#include "core/clock.h"
 #include "core/messages.h"
 #include "pipeline/dc09.h"
 #include "pipeline/dc09listener.h"
@@ -8,10 +9,11 @@
 #include "station/station.h"
 #include "store/tdmod.h"
 #include "store/transmitters.h"
+#include "support/ptypair.h"
 #include "support/recordingmessages.h"
 #include "support/recordingsoundplayer.h"
-#include "support/ptypair.h"
 #include "support/stationfolders.h"
+#include "support/testengine.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +30,13 @@ namespace dc09 = pipeline::dc09;
 using Step = station::Station::Step;
 
 namespace {
+
+class FixedClock : public core::Clock
+{
+public:
+    QDateTime now() const override { return at; }
+    QDateTime at;
+};
 
 int count(store::TDMod &dm, const char *sql)
 {
@@ -55,6 +64,7 @@ private slots:
     void stopWithoutStartLeavesTheSettingsAlone();
     void runsADc09ReceiverPerLink();
     void severalLinksShareTheRoad();
+    void oneOwnerOfTheReceiverLinks();
 };
 
 void TestStation::takesAFrameWithNoWindow()
@@ -348,6 +358,129 @@ void TestStation::severalLinksShareTheRoad()
     QCOMPARE(ini.value(QStringLiteral("Number")).toString(), QStringLiteral("12, 34"));
     ini.endArray();
     pipeline::SetSoundPlayer(nullptr);
+    QVERIFY2(messages.all().isEmpty(), qPrintable(messages.all().join(QLatin1Char('|'))));
+}
+
+// Two stations on one store: one owns the receiver links, runs supervision
+// and the watchdog; the other stands by. The owner that loses its connection
+// gives the port up; when the owner goes, the other takes over, with the
+// supervision the last owner had not done yet.
+void TestStation::oneOwnerOfTheReceiverLinks()
+{
+    StationFolders first;
+    RecordingMessages messages;
+    RecordingSoundPlayer sound;
+    pipeline::SetSoundPlayer(&sound);
+    const auto restore = qScopeGuard([] {
+        core::setClock(nullptr);
+        pipeline::SetSoundPlayer(nullptr);
+    });
+    if (!testengine::onServer()) {
+        // A store file has one program: always the owner, nothing to compete for.
+        Station station(first.options());
+        station.start();
+        QVERIFY(station.ownsReceiver());
+        QVERIFY(station.link().isListening());
+        QVERIFY(station.dm().NoSigTimer->isActive());
+        QCOMPARE(station.statusText(3), QStringLiteral("Receiver: Offline"));
+        return;
+    }
+    // Monday 17:59:50; the site must close by 18:00.
+    FixedClock clock;
+    clock.at = QDateTime(QDate(2026, 12, 7), QTime(17, 59, 50));
+    core::setClock(&clock);
+    StationFolders second;
+    second.setSetting(QStringLiteral("Store"), QStringLiteral("Connection"),
+                      first.setting(QStringLiteral("Store"), QStringLiteral("Connection")));
+    second.setSetting(QStringLiteral("Communication"), QStringLiteral("Port"),
+                      QString::number(first.port()));
+    std::array<std::unique_ptr<Station>, 2> stations{std::make_unique<Station>(first.options()),
+                                                     std::make_unique<Station>(second.options())};
+    std::array<std::unique_ptr<QSignalSpy>, 2> owners;
+    for (size_t i = 0; i < 2; ++i) {
+        owners[i] = std::make_unique<QSignalSpy>(stations[i].get(), &Station::receiverOwnerChanged);
+        stations[i]->start();
+    }
+    Station &a = *stations[0];
+    Station &b = *stations[1];
+    QVERIFY(a.ownsReceiver());
+    QVERIFY(a.link().isListening());
+    QVERIFY(!b.ownsReceiver());
+    QCOMPARE(b.statusText(3), QStringLiteral("Receiver: standby"));
+    QVERIFY(!b.statusToolTip(3).isEmpty());
+    // No port, no watchdog, no supervision on the standby, and it stays so
+    // while the owner lives.
+    QTest::qWait(2500);
+    QVERIFY(!b.ownsReceiver());
+    QVERIFY(!b.link().isListening());
+    QVERIFY(!b.link().TickTmr()->isActive());
+    QVERIFY(!b.dm().NoSigTimer->isActive());
+    QVERIFY(a.dm().NoSigTimer->isActive());
+    {
+        store::Database &db = a.dm().database();
+        store::WriteScope scope(db);
+        db.ensureWriteLock();
+        db.exec(QStringLiteral("INSERT INTO Accounts (AccountNo, Name, OCStatus, MonCloseTime, "
+                               "MonCloseExcept) VALUES ('1234', 'Bakery', 0, '18:00:00', ?)"),
+                {true});
+        scope.commit();
+    }
+
+    // The owner's connection is cut, as a failing network cuts it: it gives
+    // the port up at once (the receiver's connection drops), and whichever
+    // program gets the lock next opens it.
+    QTcpSocket rx;
+    rx.connectToHost(QHostAddress::LocalHost, first.port());
+    QVERIFY(rx.waitForConnected(3000));
+    QTRY_COMPARE(a.statusText(0), QStringLiteral("Status: Receiving Data..."));
+    int backend = 0;
+    {
+        store::Statement q = a.dm().database().exec(QStringLiteral("SELECT pg_backend_pid()"));
+        QVERIFY(q.next());
+        backend = q.value(0).toInt();
+    }
+    testengine::OtherConnection admin(
+        QDir(first.programFolder()).filePath(QStringLiteral("data/quorvel.db")));
+    admin.scalar(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
+    QTRY_COMPARE_WITH_TIMEOUT(rx.state(), QAbstractSocket::UnconnectedState, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!owners[0]->isEmpty(), 5000);
+    QCOMPARE(owners[0]->first().first().toBool(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(a.ownsReceiver() != b.ownsReceiver(), 10000);
+    Station &owner = a.ownsReceiver() ? a : b;
+    Station &standby = a.ownsReceiver() ? b : a;
+    QTRY_VERIFY_WITH_TIMEOUT(owner.link().isListening(), 10000);
+    QVERIFY(!standby.link().isListening());
+    QCOMPARE(standby.statusText(3), QStringLiteral("Receiver: standby"));
+    QCOMPARE(count(owner.dm(), "SELECT COUNT(*) FROM Comms"), 0);
+
+    // The owner goes between two supervision ticks, just after 18:00, with
+    // an event stored and not yet processed: the other takes over, processes
+    // that event, and raises the late closing the first never did, once.
+    owner.dm().NoSigTimer->stop();
+    clock.at = QDateTime(QDate(2026, 12, 7), QTime(18, 0, 1));
+    {
+        store::Database &db = owner.dm().database();
+        store::WriteScope scope(db);
+        db.ensureWriteLock();
+        store::CommsRow left;
+        left.at = clock.at;
+        left.data = QStringLiteral("181234E60200000");
+        owner.dm().events().insertComms(left);
+        scope.commit();
+    }
+    const size_t gone = &owner == &a ? 0 : 1;
+    stations[gone].reset();
+    Station &left = *stations[1 - gone];
+    QTRY_VERIFY_WITH_TIMEOUT(left.ownsReceiver(), 10000);
+    QVERIFY(left.link().isListening());
+    QCOMPARE(left.statusText(3), QStringLiteral("Receiver: Offline"));
+    QVERIFY(left.dm().NoSigTimer->isActive());
+    QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM Comms WHERE Processed IS NULL"), 0);
+    QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM History"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(count(left.dm(), "SELECT COUNT(*) FROM Comms"), 2, 15000);
+    QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM Comms WHERE Data = '181234E45400000'"), 1);
+    QTest::qWait(5500); // one more tick: nothing raised twice
+    QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM Comms"), 2);
     QVERIFY2(messages.all().isEmpty(), qPrintable(messages.all().join(QLatin1Char('|'))));
 }
 

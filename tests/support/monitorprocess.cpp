@@ -31,6 +31,28 @@ MonitorProcess::MonitorProcess()
     QString settings = QStringLiteral("[Communication]\nPort=%1\n").arg(m_port);
     if (testengine::onServer()) {
         m_location = testengine::newDatabase();
+        m_ownsDatabase = true;
+        testengine::registerLocation(storePath(), m_location);
+        settings += QStringLiteral("[Store]\nConnection=\"%1\"\n").arg(m_location.server);
+    }
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(settings.toUtf8());
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+MonitorProcess::MonitorProcess(const MonitorProcess &sameStore)
+    : m_port(sameStore.m_port),
+      m_connection(QStringLiteral("monitor-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_location(sameStore.m_location)
+{
+    QDir().mkpath(programFolder());
+    QDir().mkpath(configFolder());
+    const QString target = QDir(programFolder()).filePath(QStringLiteral("quorvel-monitor"));
+    QFile::copy(builtProgram(), target);
+    QFile::setPermissions(target, QFile::permissions(builtProgram()));
+    QFile ini(QDir(configFolder()).filePath(QStringLiteral("Quorvel.ini")));
+    QString settings = QStringLiteral("[Communication]\nPort=%1\n").arg(m_port);
+    if (m_location.isServer()) {
         testengine::registerLocation(storePath(), m_location);
         settings += QStringLiteral("[Store]\nConnection=\"%1\"\n").arg(m_location.server);
     }
@@ -48,7 +70,7 @@ MonitorProcess::~MonitorProcess()
         QSqlDatabase::removeDatabase(m_connection);
     }
     m_server.reset();
-    if (m_location.isServer())
+    if (m_ownsDatabase)
         testengine::dropDatabase(m_location);
 }
 
@@ -148,6 +170,39 @@ bool MonitorProcess::start(int timeoutMs)
     return false;
 }
 
+bool MonitorProcess::startStandby(int timeoutMs)
+{
+    const qsizetype seen = output().size();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(m_root.path());
+    m_process.start(QDir(programFolder()).filePath(QStringLiteral("quorvel-monitor")), {});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs && isRunning()) {
+        if (output().indexOf("Receiver links: standby", seen) >= 0)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+bool MonitorProcess::waitForOutput(const QByteArray &text, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!output().contains(text)) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 void MonitorProcess::kill()
 {
     if (!isRunning())
@@ -174,7 +229,8 @@ bool MonitorProcess::isRunning() const
 
 QByteArray MonitorProcess::output()
 {
-    m_output += m_process.readAll();
+    if (m_process.state() != QProcess::NotRunning || m_process.isOpen())
+        m_output += m_process.readAll();
     return m_output;
 }
 

@@ -13,6 +13,9 @@ class MonitorProcess
 {
 public:
     MonitorProcess();
+    // A second program on the same store on the server, with the same
+    // receiver port: another console of the station.
+    explicit MonitorProcess(const MonitorProcess &sameStore);
     ~MonitorProcess();
 
     static quint16 freePort();
@@ -27,6 +30,11 @@ public:
 
     // Starts the program and waits until it listens on its port.
     bool start(int timeoutMs = 20000);
+    // Starts the program and waits until it says it stands by: another
+    // program owns the receiver links.
+    bool startStandby(int timeoutMs = 20000);
+    // Waits, still dispatching events, until the program's output holds text.
+    bool waitForOutput(const QByteArray &text, int timeoutMs);
     // kill -9: no chance to tidy up.
     void kill();
     // SIGTERM, then wait.
@@ -58,6 +66,7 @@ private:
     QByteArray m_output;
     QString m_connection;
     store::StoreLocation m_location;
+    bool m_ownsDatabase = false;
     std::unique_ptr<store::Database> m_server;
     store::Database &server();
 };
