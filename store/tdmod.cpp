@@ -166,10 +166,10 @@ void TDMod::notifyAfterCommit(Table *table, const QString &field, QEvent::Type t
     };
 }
 
-void TDMod::announceRow(QEvent::Type type, int id)
+void TDMod::announceRow(QEvent::Type type, int id, core::RowOrigin origin)
 {
     if (m_notifyTarget)
-        QCoreApplication::postEvent(m_notifyTarget, new core::RowEvent(type, id));
+        QCoreApplication::postEvent(m_notifyTarget, new core::RowEvent(type, id, origin));
 }
 
 int TDMod::StoreEvent(const CommsRow &row, bool processNow)
