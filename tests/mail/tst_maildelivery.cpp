@@ -760,10 +760,12 @@ void TestMailDelivery::threeConsolesSendEachRowOnce()
     const auto recorded = [&] {
         return a.recorded.size() + b.recorded.size() + c.recorded.size();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(recorded(), kRows, 240000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorded() >= kRows, 150000);
     const qint64 elapsed = t.elapsed();
-    QTRY_VERIFY(!a.delivery.busy() && !b.delivery.busy() && !c.delivery.busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!a.delivery.busy() && !b.delivery.busy() && !c.delivery.busy(),
+                             60000);
     QTest::qWait(300); // nothing more comes late
+    QCOMPARE(recorded(), kRows);
 
     QMap<QString, int> received;
     for (const QJsonObject &m : server.messages())
