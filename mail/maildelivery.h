@@ -36,7 +36,8 @@ class MailDelivery : public QObject
 public:
     explicit MailDelivery(store::TDMod &dm, const SmtpClientOptions &options = {},
                           QObject *parent = nullptr);
-    // Stops a transfer in progress; rows still waiting stay pending.
+    // Stops a transfer in progress; rows still waiting stay pending. On a
+    // server, a row marked as being sent here is let go to the other consoles.
     ~MailDelivery() override;
 
     // The new-mail event for one Outbox row, with the settings as they stand
