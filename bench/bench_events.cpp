@@ -8,14 +8,16 @@
 //
 // modes: waiting (one receiver that waits for each ACK), pipelined (one that
 // does not), ten (ten receivers at once), loaded (waiting, with 100,000
-// accounts, 10,000 Pending rows and 1,000,000 Comms rows already stored).
-// Without a mode, all four run.
+// accounts, 10,000 Pending rows and 1,000,000 Comms rows already stored),
+// waiting+2 (waiting, with two idle consoles following the store, on the
+// server only). Without a mode, the first four run.
 //
 // With QUORVEL_TEST_ENGINE=postgresql and QUORVEL_TEST_PG (a connection string
 // to a server's maintenance database, as scripts/pgtest.sh prints it) the
 // store is a fresh database on that server, and the raw loop commits its
 // one-row transactions there, through the same client library ("loaded" is
 // for the store file only).
+#include "consolethreads.h"
 #include "rawcommits.h"
 #include "pipeline/eventcatalogue.h"
 #include "store/tdmod.h"
@@ -115,6 +117,18 @@ Result run(const QString &mode, int frames, int accounts)
         fillStore(monitor);
     if (!monitor.start(60000))
         qFatal("the monitor did not start: %s", monitor.output().constData());
+    // Idle consoles: each follows every change the receiving program makes.
+    QElapsedTimer consoleClock;
+    consoleClock.start();
+    std::vector<std::unique_ptr<ConsoleThread>> consoles;
+    if (mode.startsWith(QLatin1String("waiting+"))) {
+        for (int c = 0; c < mode.mid(8).toInt(); ++c) {
+            consoles.push_back(std::make_unique<ConsoleThread>(monitor.serverLocation(), consoleClock));
+            consoles.back()->start();
+            if (!consoles.back()->waitReady(30000))
+                qFatal("an idle console did not open the store");
+        }
+    }
     const int receivers = mode == QLatin1String("ten") ? 10 : 1;
     std::vector<std::unique_ptr<rxsim::RxSimulator>> sims;
     for (int r = 0; r < receivers; ++r) {
@@ -214,6 +228,8 @@ int main(int argc, char *argv[])
     const bool server = testengine::onServer();
     if (server)
         modes.removeAll(QStringLiteral("loaded"));
+    else
+        modes.removeAll(QStringLiteral("waiting+2"));
     std::printf("store: %s\n", server ? "PostgreSQL (a database on the test server)" : "SQLite file");
     std::printf("%-10s %10s %10s %7s %8s %8s %12s\n", "mode", "events/s", "raw c/s", "ratio",
                 "p50 ms", "p99 ms", "1st alarm ms");

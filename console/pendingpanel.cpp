@@ -7,11 +7,13 @@
 #include "console/shellopen.h"
 #include "core/clock.h"
 #include "core/messages.h"
+#include "localization/format.h"
 #include "localization/texts.h"
 #include "pipeline/eventcatalogue.h"
 #include "pipeline/eventprocessor.h"
 #include "reports/thistoryfrm.h"
 #include "station/station.h"
+#include "store/alarmclaim.h"
 #include "store/errors.h"
 #include "store/tdmod.h"
 
@@ -452,7 +454,19 @@ void PendingPanel::btnActionClick()
         focusComments();
         return;
     }
+    const store::AlarmClaim claim(m_station.dm());
+    if (!claimed(claim))
+        return;
     fileCurrentEvent(1, comments);
+}
+
+bool PendingPanel::claimed(const store::AlarmClaim &claim)
+{
+    if (claim.taken())
+        return true;
+    if (claim.outcome() != store::AlarmClaim::Outcome::NoAlarm)
+        core::messages().warning(claim.refusal());
+    return false;
 }
 
 void PendingPanel::btnCancelClick()
@@ -460,6 +474,11 @@ void PendingPanel::btnCancelClick()
     if (m_filing)
         return;
     btnSilenceClick();
+    // Taken before the question, so that no other console files the alarm
+    // while this operator answers it.
+    const store::AlarmClaim claim(m_station.dm());
+    if (!claimed(claim))
+        return;
     QString comments = commentsOf(moComments);
     if (comments.trimmed().isEmpty()) {
         if (!core::messages().confirm(
@@ -512,6 +531,15 @@ void PendingPanel::fileCurrentEvent(int opAction, const QString &comments)
         pending.gotoBookmark(event);
         if (pending.currentRowId() != event.rowid)
             throw store::EStoreError(loc::text("The alarm event has already been removed."));
+        // Read again under the store's write lock: filed once, whatever
+        // another console did since it was shown.
+        if (!store::AlarmClaim::stillPending(dm, event.rowid)) {
+            const QString who = store::AlarmClaim::filedBy(dm, row[0].second, row[1].second,
+                                                            row[2].second, row[4].second);
+            throw store::EStoreError(loc::format(
+                loc::text("This alarm has already been handled by %s"),
+                {who.isEmpty() ? loc::text("another operator") : who}));
+        }
         pending.remove();
         scope.commit();
     } catch (...) {
@@ -532,8 +560,12 @@ void PendingPanel::btnDeleteClick()
     if (m_filing)
         return;
     store::Table &pending = *m_station.dm().tbPending;
-    if (pending.isOpen() && !pending.isEmpty())
-        pending.remove();
+    if (!pending.isOpen() || pending.isEmpty())
+        return;
+    const store::AlarmClaim claim(m_station.dm());
+    if (!claimed(claim))
+        return;
+    pending.remove();
 }
 
 void PendingPanel::btnHistoryClick()

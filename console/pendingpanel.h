@@ -17,6 +17,10 @@ namespace station {
 class Station;
 }
 
+namespace store {
+class AlarmClaim;
+}
+
 namespace console {
 
 class AccountPages;
@@ -106,6 +110,8 @@ private:
     // Files the current event in History (opAction 1 Actioned, 0 Logged)
     // and removes it from the queue, as one unit of work.
     void fileCurrentEvent(int opAction, const QString &comments);
+    // Whether this console may file the current alarm; tells the operator why not.
+    bool claimed(const store::AlarmClaim &claim);
 
     station::Station &m_station;
     bool m_loggedOn = false;

@@ -235,6 +235,12 @@ void EventProcessor::Silence()
     emit silenced();
 }
 
+void EventProcessor::alarmRaisedElsewhere(int priority)
+{
+    startAlarmSound(priority);
+    m_dm.consoleHooks().UpdateQueueControls();
+}
+
 void EventProcessor::run()
 {
     // A run already under way (we are nested inside one of its waits) takes

@@ -69,6 +69,9 @@ public:
     // expiry): when an alarm loops, clears AlarmSounding, stops AlmTimer,
     // replaces the loop by one short chime and emits silenced().
     void Silence();
+    // An alarm stored by another console's program: sounded here as if it
+    // had been processed here.
+    void alarmRaisedElsewhere(int priority);
 
     // A looping alarm sound of priority 1 or 2 is playing.
     bool AlarmSounding() const { return m_alarmSounding; }

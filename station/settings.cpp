@@ -35,9 +35,9 @@ bool prepareOwnerOnlyFile(const QString &path)
 
 } // namespace
 
-const std::array<Settings::Key, 10> &Settings::keys()
+const std::array<Settings::Key, 11> &Settings::keys()
 {
-    static const std::array<Key, 10> k{{
+    static const std::array<Key, 11> k{{
         {"Operator", "LastOperator", "", &Settings::LastOperator},
         {"Communication", "Port", "2000", &Settings::Port},
         {"Communication", "Email Host", "", &Settings::EmailHost},
@@ -50,6 +50,8 @@ const std::array<Settings::Key, 10> &Settings::keys()
         {"Communication", "Receiver Program", "Rovask", &Settings::ReceiverProgram},
         {"Store", "Connection", "", &Settings::StoreConnection},
         {"Store", "Password File", "", &Settings::StorePasswordFile},
+        // "1": silencing the alarm at one console silences it at every console.
+        {"Console", "Silence At Every Console", "0", &Settings::SilenceAtEveryConsole},
     }};
     return k;
 }

@@ -29,6 +29,9 @@ struct Settings
     // file readable by its owner only.
     QString StoreConnection;
     QString StorePasswordFile;
+    // On a store shared by several consoles: "1" when silencing the alarm at
+    // one console silences it at all of them; otherwise each silences its own.
+    QString SilenceAtEveryConsole;
     // The receiver links besides the listening port ("Receiver Links" in the
     // file). An empty Port and no links: no receiver at all.
     QList<pipeline::LinkSettings> Links;
@@ -41,7 +44,7 @@ struct Settings
         const char *defaultValue;
         QString Settings::*member;
     };
-    static const std::array<Key, 10> &keys();
+    static const std::array<Key, 11> &keys();
 
     // $XDG_CONFIG_HOME/Quorvel.ini (by default ~/.config/Quorvel.ini).
     static QString defaultPath();

@@ -18,6 +18,7 @@
 #include "store/tdmod.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -106,6 +107,31 @@ Station::Station(const StationOptions &options, QObject *parent)
     m_refresh = new CoalescedHooks(*this, this);
     m_dm->setConsoleHooks(m_refresh);
     m_dm->setNotifyTarget(this);
+
+    // Alarms stored or handled at the other consoles of a shared store.
+    connect(m_dm.get(), &store::TDMod::alarmRaisedElsewhere, this, [this](int priority) {
+        core::guarded([&] { m_processor->alarmRaisedElsewhere(priority); });
+    });
+    connect(m_dm.get(), &store::TDMod::alarmClearedElsewhere, this, [this] {
+        core::guarded([this] { m_processor->Silence(); });
+    });
+    connect(m_dm.get(), &store::TDMod::silencedElsewhere, this, [this] {
+        if (m_settings.SilenceAtEveryConsole.trimmed() != u"1")
+            return;
+        m_silencedElsewhere = true;
+        const auto done = qScopeGuard([this] { m_silencedElsewhere = false; });
+        core::guarded([this] { m_processor->Silence(); });
+    });
+    connect(m_processor.get(), &pipeline::EventProcessor::silenced, this, [this] {
+        if (!m_silencedElsewhere && m_settings.SilenceAtEveryConsole.trimmed() == u"1")
+            m_dm->announceSilence();
+    });
+    connect(m_dm.get(), &store::TDMod::caughtUp, this, [this] {
+        core::guarded([this] {
+            RecountPending();
+            RefreshStatusAndCounts();
+        });
+    });
 }
 
 Station::~Station()

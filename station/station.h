@@ -209,6 +209,7 @@ private:
     std::unique_ptr<pipeline::EventProcessor> m_processor;
     std::unique_ptr<mail::MailDelivery> m_mail;
     Settings m_settings;
+    bool m_silencedElsewhere = false; // a silence heard from another console
     bool m_settingsRead = false;
     bool m_started = false;
     bool m_stopped = false;

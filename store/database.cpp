@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QTimer>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QUuid>
 
 
@@ -229,6 +230,8 @@ void Database::createLayout(const QString &masterName, const QString &masterPass
                 for (const QString &sql : dialect::createStatements(def, Engine::Kind::PostgreSQL))
                     server->execute(sql);
             }
+            for (const QString &sql : dialect::serverNotices())
+                server->execute(sql);
             exec(QStringLiteral("INSERT INTO IDs (ActionsID, CommsID, HistoryID, PendingID, OutboxID) "
                                 "VALUES (1, 1, 1, 1, 1)"));
             exec(QStringLiteral("INSERT INTO Operators (UserName, Password, Master, EditRecords, "
@@ -270,8 +273,37 @@ void Database::openServer(const StoreLocation &location, const QString &masterNa
         checkLayout(version);
         if (version < kSchemaVersion)
             upgrade(version);
+        ensureNotices();
     } catch (...) {
         close();
+        throw;
+    }
+}
+
+void Database::ensureNotices()
+{
+    auto *server = static_cast<PgEngine *>(m_engine.get());
+    const QStringList statements = dialect::serverNotices();
+    // A station laid out before its tables announced their changes (or
+    // copied onto the server) gets the triggers once, under the layout lock.
+    Statement have = exec(QStringLiteral(
+        "SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+        "WHERE t.tgname = 'quorvel_notice' AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"));
+    const int tables = int(dialect::noticeTables().size());
+    if (have.next() && have.value(0).toInt() == tables)
+        return;
+    have.finish();
+    server->beginWrite();
+    try {
+        server->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
+        for (const QString &sql : statements)
+            server->execute(sql);
+        server->commit();
+    } catch (...) {
+        try {
+            server->rollback();
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -393,6 +425,9 @@ void Database::close()
         } catch (...) {
         }
     }
+    m_noticeSocket.reset();
+    m_noticePoll.reset();
+    m_noticesHeld.clear();
     m_engine.reset();
     m_reconnectTimer.reset();
     m_lost = m_unitLost = false;
@@ -513,6 +548,8 @@ void Database::noteFailure()
         return;
     // The server went away: whatever was open is gone with it.
     m_lost = true;
+    if (m_noticeSocket)
+        m_noticeSocket->setEnabled(false); // its socket is closed; a new one comes with the connection
     // A unit of work that had written is gone with the connection: its
     // commit must fail, whatever its caller caught on the way.
     m_unitLost = m_begun;
@@ -575,11 +612,80 @@ bool Database::reconnect()
     m_engine = std::move(fresh);
     m_lost = false;
     m_reconnectMs = kFirstReconnectMs;
+    if (!m_channels.isEmpty()) {
+        try {
+            startListening();
+        } catch (const EStoreError &e) {
+            // Lost again at once: the next failure starts over.
+            qWarning("Store: listening for changes failed: %s", qUtf8Printable(e.message()));
+        }
+    }
     if (m_reconnectTimer)
         m_reconnectTimer->stop();
     qWarning("Store: connected to the server again");
     tellReconnectListeners(false);
     return true;
+}
+
+void Database::listen(const QStringList &channels, NoticeListener listener)
+{
+    if (!isServer())
+        return;
+    m_channels = channels;
+    m_noticeListener = std::move(listener);
+    startListening();
+    if (!m_noticePoll) {
+        // Notices that arrive while a statement runs are read with its
+        // result, and the socket says nothing more of them.
+        m_noticePoll = std::make_unique<QTimer>();
+        m_noticePoll->setInterval(100);
+        QObject::connect(m_noticePoll.get(), &QTimer::timeout, [this] { deliverNotices(); });
+        m_noticePoll->start();
+    }
+}
+
+void Database::startListening()
+{
+    auto *server = static_cast<PgEngine *>(m_engine.get());
+    m_noticeSocket.reset();
+    server->listen(m_channels);
+    const int fd = server->socket();
+    if (fd < 0)
+        return;
+    m_noticeSocket = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(m_noticeSocket.get(), &QSocketNotifier::activated, [this] { deliverNotices(); });
+}
+
+void Database::deliverNotices()
+{
+    if (!isServer() || m_lost || m_delivering)
+        return;
+    auto *server = static_cast<PgEngine *>(m_engine.get());
+    for (const PgEngine::Notice &n : server->takeNotices())
+        m_noticesHeld.append({n.channel, n.payload});
+    if (!server->isConnected()) {
+        // An idle console learns here that the server has gone.
+        noteFailure();
+        return;
+    }
+    // The cursors are not touched while a unit of work is open below us.
+    if (m_noticesHeld.isEmpty() || m_depth > 0 || !m_noticeListener)
+        return;
+    m_delivering = true;
+    const auto done = qScopeGuard([this] { m_delivering = false; });
+    const QList<Notice> notices = std::exchange(m_noticesHeld, {});
+    try {
+        m_noticeListener(notices);
+    } catch (const std::exception &e) {
+        qWarning("Store: following the changes of other programs failed: %s", e.what());
+    }
+}
+
+void Database::notify(const QString &channel, const QString &payload)
+{
+    if (!isServer())
+        return;
+    run(QStringLiteral("SELECT pg_notify(?, ?)"), {channel, payload});
 }
 
 void Database::addReconnectListener(std::function<void(bool)> listener)

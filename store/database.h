@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QSocketNotifier;
 class QSqlError;
 class QTimer;
 
@@ -173,9 +174,30 @@ public:
     // One attempt now, when the pause has passed; true once connected.
     bool reconnect();
 
+    // Changes written by other programs to a store on a server, as the
+    // server announces them: one channel per table, "<I|U|D> <rowid> ...".
+    struct Notice
+    {
+        QString channel;
+        QString payload;
+    };
+    using NoticeListener = std::function<void(const QList<Notice> &notices)>;
+    // Listens on these channels (nothing on a store file) and hands what
+    // arrives to the listener from the event loop, never inside a unit of
+    // work. Kept across reconnections; what was announced while the
+    // connection was lost is not repeated (the reconnect listeners are told).
+    void listen(const QStringList &channels, NoticeListener listener);
+    // Hands out what has arrived now (tests, and before a decision that
+    // should see the latest changes).
+    void deliverNotices();
+    // Announces on a channel to every other program listening.
+    void notify(const QString &channel, const QString &payload = {});
+
 private:
     friend class WriteScope;
     friend class Statement;
+    void startListening();
+    void ensureNotices();
     // Brings a store of an older layout up to date.
     void upgrade(int fromVersion);
     void checkLayout(int version);
@@ -209,6 +231,12 @@ private:
     std::vector<std::weak_ptr<Statement::Entry>> m_extraCopies;
     int m_prepared = 0;
     int m_runs = 0;
+    QStringList m_channels;
+    NoticeListener m_noticeListener;
+    std::unique_ptr<QSocketNotifier> m_noticeSocket;
+    std::unique_ptr<QTimer> m_noticePoll;
+    QList<Notice> m_noticesHeld; // arrived during a unit of work
+    bool m_delivering = false;
 };
 
 // A unit of work: everything written inside it commits together, or not at

@@ -122,6 +122,11 @@ signals:
     // One row came in at position, the others kept their order (a row
     // stored by the event path); the current record stays on its row.
     void rowInserted(int position);
+    // The row at position left (deleted by another program); the current
+    // record stays on its row, or moves to the next when it was this one.
+    void rowRemoved(int position);
+    // The row at position was changed by another program, in place.
+    void rowChanged(int position);
     // The current record moved to another row.
     void currentChanged();
     void stateChanged();

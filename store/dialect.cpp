@@ -251,6 +251,40 @@ QStringList serverFunctions()
         "$$ SELECT (extract(julian FROM NULLIF(t, '')::timestamp) - 0.5)::double precision $$")};
 }
 
+const QList<NoticeTable> &noticeTables()
+{
+    // A key field with spaces in it is last, so the payload splits safely.
+    static const QList<NoticeTable> tables{
+        {QStringLiteral("pending"), {QStringLiteral("id"), QStringLiteral("priority")}},
+        {QStringLiteral("history"), {QStringLiteral("id")}},
+        {QStringLiteral("outbox"), {QStringLiteral("id")}},
+        {QStringLiteral("accounts"), {QStringLiteral("accountno")}},
+        {QStringLiteral("operators"), {QStringLiteral("username")}},
+    };
+    return tables;
+}
+
+QStringList serverNotices()
+{
+    QStringList statements;
+    for (const NoticeTable &t : noticeTables()) {
+        QString payload = QStringLiteral("left(TG_OP, 1) || ' ' || r.rowid");
+        for (const QString &f : t.fields)
+            payload += QStringLiteral(" || ' ' || coalesce(r.%1::text, '')").arg(f);
+        statements << QStringLiteral(
+                          "CREATE OR REPLACE FUNCTION quorvel_notice_%1() RETURNS trigger "
+                          "LANGUAGE plpgsql AS $$ DECLARE r record; BEGIN "
+                          "IF TG_OP = 'DELETE' THEN r := OLD; ELSE r := NEW; END IF; "
+                          "PERFORM pg_notify('quorvel_%1', %2); RETURN NULL; END $$")
+                          .arg(t.table, payload)
+                   << QStringLiteral("CREATE OR REPLACE TRIGGER quorvel_notice AFTER INSERT OR "
+                                     "UPDATE OR DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                     "quorvel_notice_%1()")
+                          .arg(t.table);
+    }
+    return statements;
+}
+
 QString canonicalName(const QString &column)
 {
     return names().canonical.value(column, column);

@@ -32,6 +32,17 @@ QStringList createStatements(const TableDef &def, Engine::Kind kind);
 // Engine-side helpers the tables' indexes and the statements rely on
 // (date arithmetic on the stored text); created with the first layout.
 QStringList serverFunctions();
+// The tables whose changes the server announces to the other programs, each
+// with the fields its announcement carries after the row number.
+struct NoticeTable
+{
+    QString table;
+    QStringList fields;
+};
+const QList<NoticeTable> &noticeTables();
+// The triggers that announce them: on channel "quorvel_<table>" a payload
+// "<I|U|D> <rowid> <fields...>" (of the row as it was, for a delete).
+QStringList serverNotices();
 
 // A result column's name as the tables spell it ("accountno" gives
 // "AccountNo"); a name no table has is returned as it is.

@@ -31,6 +31,8 @@ DatasetGridModel::DatasetGridModel(Dataset &dataset, const QList<GridField> &col
     m_indicatorRow = m_dataset.isOpen() ? m_dataset.recNo() : -1;
     connect(&m_dataset, &Dataset::dataChanged, this, &DatasetGridModel::datasetChanged);
     connect(&m_dataset, &Dataset::rowInserted, this, &DatasetGridModel::datasetRowInserted);
+    connect(&m_dataset, &Dataset::rowRemoved, this, &DatasetGridModel::datasetRowRemoved);
+    connect(&m_dataset, &Dataset::rowChanged, this, &DatasetGridModel::datasetRowChanged);
     connect(&m_dataset, &Dataset::currentChanged, this, &DatasetGridModel::currentMoved);
     connect(&m_dataset, &Dataset::stateChanged, this, &DatasetGridModel::currentMoved);
 }
@@ -157,6 +159,39 @@ void DatasetGridModel::datasetRowInserted(int position)
     if (m_indicatorRow >= position)
         ++m_indicatorRow;
     endInsertRows();
+}
+
+void DatasetGridModel::datasetRowRemoved(int position)
+{
+    if (m_insertRow || position < 0 || position >= m_known) {
+        datasetChanged();
+        return;
+    }
+    QHash<int, QVector<QVariant>> moved;
+    moved.reserve(m_cache.size());
+    for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) {
+        if (it.key() != position)
+            moved.insert(it.key() > position ? it.key() - 1 : it.key(), it.value());
+    }
+    --m_known;
+    if (position >= m_fetched) {
+        m_cache = std::move(moved);
+        return;
+    }
+    beginRemoveRows({}, position, position);
+    m_cache = std::move(moved);
+    --m_fetched;
+    if (m_indicatorRow > position)
+        --m_indicatorRow;
+    endRemoveRows();
+    currentMoved();
+}
+
+void DatasetGridModel::datasetRowChanged(int position)
+{
+    m_cache.remove(position);
+    if (position >= 0 && position < m_fetched && !m_columns.isEmpty())
+        emit dataChanged(index(position, 0), index(position, columnCount() - 1));
 }
 
 int DatasetGridModel::editRow() const

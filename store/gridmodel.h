@@ -100,6 +100,8 @@ protected:
 private:
     void datasetChanged();
     void datasetRowInserted(int position);
+    void datasetRowRemoved(int position);
+    void datasetRowChanged(int position);
     void currentMoved();
     void resolveFields();
     int datasetRows() const;

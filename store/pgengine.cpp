@@ -406,6 +406,34 @@ QStringList PgEngine::columns(const QString &table)
     return names;
 }
 
+void PgEngine::listen(const QStringList &channels)
+{
+    for (const QString &channel : channels)
+        execute(QStringLiteral("LISTEN %1").arg(channel));
+}
+
+int PgEngine::socket() const
+{
+    return m_conn ? PQsocket(m_conn) : -1;
+}
+
+QList<PgEngine::Notice> PgEngine::takeNotices()
+{
+    QList<Notice> notices;
+    if (!m_conn)
+        return notices;
+    // A failed read leaves the lost connection to the next statement,
+    // which reports it the usual way.
+    PQconsumeInput(m_conn);
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify *n = PQnotifies(m_conn)) {
+        if (n->be_pid != self)
+            notices.append({QString::fromUtf8(n->relname), QString::fromUtf8(n->extra)});
+        PQfreemem(n);
+    }
+    return notices;
+}
+
 bool PgEngine::isEmpty()
 {
     Result r(PQexec(m_conn, "SELECT count(*) FROM information_schema.tables "

@@ -2,7 +2,9 @@
 
 #include "store/engine.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 typedef struct pg_conn PGconn;
 
@@ -38,6 +40,19 @@ public:
     static QString checkedConnection(const QString &connection, const QString &passwordFile);
 
     PGconn *handle() const { return m_conn; }
+
+    // Changes announced by other programs on the channels listened to.
+    struct Notice
+    {
+        QString channel;
+        QString payload;
+    };
+    void listen(const QStringList &channels);
+    // The connection's socket, readable when the server has sent something.
+    int socket() const;
+    // Reads what the server has sent and hands out the notices queued,
+    // leaving out those of this connection's own writes.
+    QList<Notice> takeNotices();
     // Counts the connections made, so that statements of a lost one are
     // prepared again on the next.
     int generation() const { return m_generation; }

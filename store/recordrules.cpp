@@ -386,6 +386,12 @@ void RecordRules::pendingRowAdded(int priority)
     m_dm.consoleHooks().RestoreFromMinimised();
 }
 
+void RecordRules::pendingRowRemoved(int priority)
+{
+    countPending(priority, -1);
+    m_dm.consoleHooks().RefreshStatusAndCounts();
+}
+
 void RecordRules::tbPendingBeforeDelete(Table &t)
 {
     m_deletedPriority = t.field(QStringLiteral("Priority")).asInteger();

@@ -77,6 +77,8 @@ public:
     // told, a minimised main window brought back. Both the Pending cursor and
     // the event path call it.
     void pendingRowAdded(int priority);
+    // A Pending row of this priority was removed by another program.
+    void pendingRowRemoved(int priority);
 
 private:
     void tbAccountsAfterInsert(Table &t);

@@ -82,6 +82,32 @@ void RowNumbers::insert(int position, qint64 rowid)
     }
 }
 
+void RowNumbers::erase(int position)
+{
+    if (position < 0 || position >= m_size)
+        return;
+    const std::size_t i = static_cast<std::size_t>(runAt(position));
+    Run &r = m_runs[i];
+    const int offset = position - r.start;
+    if (r.count == 1) {
+        m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(i));
+        renumberFrom(i);
+    } else if (offset == 0) {
+        ++r.first;
+        --r.count;
+        renumberFrom(i + 1);
+    } else if (offset == r.count - 1) {
+        --r.count;
+        renumberFrom(i + 1);
+    } else {
+        // Inside a run: split it around the gap.
+        const Run right{r.first + offset + 1, r.count - offset - 1, position};
+        r.count = offset;
+        m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+        renumberFrom(i + 1);
+    }
+}
+
 int RowNumbers::indexOf(qint64 rowid) const
 {
     for (const Run &r : m_runs) {

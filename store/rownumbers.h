@@ -27,6 +27,8 @@ public:
     void insert(int position, qint64 rowid);
     // The position of a row number; -1 when not held.
     int indexOf(qint64 rowid) const;
+    // Removes the row number at position (0 <= position < size()).
+    void erase(int position);
     // For numbers held in ascending order: the first position whose number is
     // not less than rowid.
     int lowerBound(qint64 rowid) const;

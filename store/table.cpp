@@ -340,6 +340,78 @@ void Table::noteInserted(qint64 rowid)
     emit rowInserted(at);
 }
 
+void Table::noteRemoved(qint64 rowid)
+{
+    if (!isOpen() || rowid < 0)
+        return;
+    const int at = m_rowids.indexOf(rowid);
+    if (at < 0 || (state() != State::Browse && rowid == m_editRowid))
+        return;
+    m_rowids.erase(at);
+    m_orderKeys.remove(rowid);
+    const bool wasCurrent = at == m_pos;
+    if (m_pos > at || (wasCurrent && m_pos >= recordCount()))
+        --m_pos;
+    if (wasCurrent)
+        m_loadedRowid = -1;
+    m_bof = m_pos <= 0;
+    m_eof = recordCount() == 0;
+    m_onlyRowsAdded = false;
+    emit rowRemoved(at);
+    if (wasCurrent)
+        emit currentChanged();
+}
+
+void Table::noteChanged(qint64 rowid)
+{
+    if (!isOpen() || rowid < 0)
+        return;
+    const int at = m_rowids.indexOf(rowid);
+    if (at < 0) {
+        // Changed into this cursor's rows (a master's or filter's), or
+        // stored before this cursor heard of it.
+        noteInserted(rowid);
+        return;
+    }
+    if (rowid == m_loadedRowid && state() == State::Browse)
+        m_loadedRowid = -1;
+    const bool ordered = !(m_indexName.isEmpty() && m_def->primaryKey.isEmpty());
+    if (ordered && !(state() != State::Browse && rowid == m_editRowid)) {
+        // Still between its neighbours, it keeps its place (most changes
+        // leave the order fields alone); otherwise it is put back in order.
+        const QVector<QVariant> key = orderKey(rowid);
+        const auto keyAt = [this](int position) {
+            const qint64 held = m_rowids.at(position);
+            auto k = m_orderKeys.constFind(held);
+            if (k == m_orderKeys.cend())
+                k = m_orderKeys.insert(held, orderKey(held));
+            return *k;
+        };
+        const auto before = [](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+            for (int i = 0; i < a.size() && i < b.size(); ++i) {
+                if (const int c = compareStored(a.value(i), b.value(i)))
+                    return c < 0;
+            }
+            return false;
+        };
+        const bool inPlace = (at == 0 || before(keyAt(at - 1), key)) &&
+                             (at + 1 >= recordCount() || before(key, keyAt(at + 1)));
+        m_orderKeys.insert(rowid, key);
+        if (!inPlace) {
+            const bool wasCurrent = at == m_pos;
+            noteRemoved(rowid);
+            noteInserted(rowid);
+            const int now = m_rowids.indexOf(rowid);
+            if (wasCurrent && now >= 0)
+                setPosition(now);
+            return;
+        }
+    }
+    emit rowChanged(at);
+    if (at == m_pos)
+        emit currentChanged();
+}
+
 QVector<QVariant> Table::readRow(qint64 rowid) const
 {
     if (m_selectRow.isEmpty())

@@ -51,6 +51,14 @@ public:
     // rows again. A cursor with a master or a filter is refreshed in full.
     void noteInserted(qint64 rowid);
 
+    // Whether the cursor holds this row.
+    bool holds(qint64 rowid) const { return m_rowids.indexOf(rowid) >= 0; }
+    // A row deleted by another program: dropped from the rows held without
+    // reading the others. A row being edited here is left to its post.
+    void noteRemoved(qint64 rowid);
+    // A row changed by another program: read again, and moved when its
+    // place in the order changed.
+    void noteChanged(qint64 rowid);
     // "" is the primary order (key, or insertion order); otherwise a named index.
     void setIndexName(const QString &indexName);
     QString indexName() const { return m_indexName; }

@@ -1,5 +1,7 @@
 #include "store/tdmod.h"
 
+#include "store/dialect.h"
+
 #include "localization/texts.h"
 #include "core/clock.h"
 #include "store/displaytexts.h"
@@ -281,6 +283,9 @@ bool TDMod::OpenStore()
             MakeStorePrivate();
             m_db.open(storePath());
         }
+        // Listening starts before the rows are read, so that nothing stored
+        // by another console in between is missed.
+        followOthers();
         for (Dataset *ds : order) {
             if (auto *t = qobject_cast<Table *>(ds))
                 t->open();
@@ -293,6 +298,176 @@ bool TDMod::OpenStore()
         return false;
     }
     return true;
+}
+
+namespace {
+const QString kNoticePrefix = QStringLiteral("quorvel_");
+const QString kSilenceChannel = QStringLiteral("quorvel_silence");
+// More announcements than this for one table at once (a bulk delete or
+// the daily reset) are taken as one reading of the table.
+constexpr int kNoticeBurst = 200;
+} // namespace
+
+void TDMod::followOthers()
+{
+    if (m_following || !m_db.isServer())
+        return;
+    QStringList channels{kSilenceChannel};
+    for (const dialect::NoticeTable &t : dialect::noticeTables())
+        channels << kNoticePrefix + t.table;
+    m_db.listen(channels, [this](const QList<Database::Notice> &notices) { applyNotices(notices); });
+    m_db.addReconnectListener([this](bool reconnecting) {
+        if (!reconnecting)
+            QTimer::singleShot(0, this, [this] { catchUp(); });
+    });
+    m_shownAccountReload = new QTimer(this);
+    m_shownAccountReload->setSingleShot(true);
+    connect(m_shownAccountReload, &QTimer::timeout, this, [this] { reloadShownAccount(); });
+    m_following = true;
+}
+
+void TDMod::follow(Table *cursor)
+{
+    m_followers.removeAll(nullptr);
+    if (cursor && !m_followers.contains(cursor))
+        m_followers.append(cursor);
+}
+
+void TDMod::announceSilence()
+{
+    if (!m_following || m_db.isReconnecting())
+        return;
+    try {
+        m_db.notify(kSilenceChannel);
+    } catch (const EStoreError &e) {
+        // The other consoles keep sounding; their operators silence them.
+        qWarning("Store: announcing the silence failed: %s", qUtf8Printable(e.message()));
+    }
+}
+
+void TDMod::applyNotices(const QList<Database::Notice> &notices)
+{
+    if (m_appClosing)
+        return;
+    QHash<QString, int> perChannel;
+    for (const Database::Notice &n : notices)
+        ++perChannel[n.channel];
+    QSet<QString> readWhole;
+    bool queueChanged = false;
+    bool silenced = false;
+    for (const Database::Notice &n : notices) {
+        if (n.channel == kSilenceChannel) {
+            silenced = true;
+            continue;
+        }
+        const QString name = n.channel.mid(kNoticePrefix.size());
+        Table *t = name == u"pending" ? tbPending
+                   : name == u"history" ? tbHistory
+                   : name == u"outbox" ? tbOutbox
+                   : name == u"accounts" ? tbAccounts
+                   : name == u"operators" ? tbOperators : nullptr;
+        const QStringList parts = n.payload.split(QLatin1Char(' '));
+        bool ok = false;
+        const qint64 rowid = parts.value(1).toLongLong(&ok);
+        if (!t || parts.size() < 2 || parts.at(0).size() != 1 || !ok)
+            continue;
+        const QChar op = parts.at(0).at(0);
+        if (perChannel.value(n.channel) > kNoticeBurst) {
+            if (!readWhole.contains(name)) {
+                readWhole.insert(name);
+                if (t->isOpen() && t->state() == Dataset::State::Browse)
+                    t->refresh();
+                if (t == tbPending) {
+                    queueChanged = true;
+                    emit caughtUp(); // the counts are taken again
+                }
+            }
+            continue;
+        }
+        if (t == tbPending && !readWhole.contains(name)) {
+            const int priority = parts.value(3).toInt();
+            if (op == u'I' && !t->holds(rowid)) {
+                t->noteInserted(rowid);
+                m_rules->pendingRowAdded(priority);
+                emit alarmRaisedElsewhere(priority);
+                queueChanged = true;
+            } else if (op == u'D' && t->holds(rowid)) {
+                t->noteRemoved(rowid);
+                m_rules->pendingRowRemoved(priority);
+                emit alarmClearedElsewhere();
+                queueChanged = true;
+            } else if (op == u'U') {
+                t->noteChanged(rowid);
+                queueChanged = true;
+            }
+            continue;
+        }
+        QList<Table *> cursors{t};
+        for (const QPointer<Table> &f : std::as_const(m_followers)) {
+            if (f && f->def().name.compare(t->def().name, Qt::CaseInsensitive) == 0)
+                cursors << f.data();
+        }
+        for (Table *c : cursors) {
+            if (op == u'I')
+                c->noteInserted(rowid);
+            else if (op == u'D')
+                c->noteRemoved(rowid);
+            else if (op == u'U')
+                c->noteChanged(rowid);
+        }
+        if (t == tbOutbox && op == u'I')
+            announceRow(core::NewMailEventType, parts.value(2).toInt(),
+                        core::RowOrigin::OtherProgram);
+        if (t == tbAccounts && qryAccounts->isOpen() && !qryAccounts->isEmpty() &&
+            qryAccounts->field(QStringLiteral("AccountNo")).asString() ==
+                n.payload.section(QLatin1Char(' '), 2)) {
+            // A stream of changes to the shown account is read a few times a
+            // second, not once per event.
+            if (!m_shownAccountReload->isActive())
+                m_shownAccountReload->start(100);
+        }
+    }
+    if (queueChanged)
+        consoleHooks().UpdateQueueControls();
+    if (silenced)
+        emit silencedElsewhere();
+}
+
+void TDMod::reloadShownAccount()
+{
+    if (m_appClosing || m_db.inUnitOfWork() || !qryAccounts->isOpen())
+        return;
+    try {
+        qryAccounts->close();
+        qryAccounts->open();
+    } catch (const EStoreError &e) {
+        qWarning("Store: reading the shown account again failed: %s", qUtf8Printable(e.message()));
+    }
+    consoleHooks().UpdateQueueControls();
+}
+
+void TDMod::catchUp()
+{
+    if (m_appClosing || m_db.isReconnecting())
+        return;
+    if (m_db.inUnitOfWork()) {
+        QTimer::singleShot(50, this, [this] { catchUp(); });
+        return;
+    }
+    try {
+        for (Table *t : {tbPending, tbHistory, tbOutbox, tbAccounts, tbOperators}) {
+            if (t->isOpen() && t->state() == Dataset::State::Browse)
+                t->refresh();
+        }
+        if (qryAccounts->isOpen()) {
+            qryAccounts->close();
+            qryAccounts->open();
+        }
+    } catch (const EStoreError &e) {
+        qWarning("Store: reading the changes missed failed: %s", qUtf8Printable(e.message()));
+    }
+    emit caughtUp();
+    consoleHooks().UpdateQueueControls();
 }
 
 int TDMod::AllocateId(const QString &counter)

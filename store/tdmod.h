@@ -148,7 +148,25 @@ public:
     // Pending rows by priority; index 1 to 5 (0 unused).
     std::array<int, 6> PriorityCounts{};
 
+    // On a server store: follows what other programs write to Pending,
+    // History, Outbox, Accounts and Operators (started by OpenStore).
+    bool followsOthers() const { return m_following; }
+    // A window's own cursor over one of the announced tables takes in the
+    // other programs' changes like the module's own (until it is destroyed).
+    void follow(Table *cursor);
+    // Announces to the other consoles that this one silenced its alarm.
+    void announceSilence();
+
 signals:
+    // Another console's program stored a Pending row of this priority.
+    void alarmRaisedElsewhere(int priority);
+    // A Pending row was actioned, logged or deleted at another console.
+    void alarmClearedElsewhere();
+    // Another console silenced its alarm sound.
+    void silencedElsewhere();
+    // Back on the server after a lost connection: the cursors were read
+    // again, as what was announced meanwhile is not repeated.
+    void caughtUp();
     // The supervision tick (every 5 s while the program runs).
     void supervisionTick();
     // A row of the Transmitters table was added, changed or removed.
@@ -160,6 +178,10 @@ private:
     void MakeStorePrivate();
     void installNumbering(Table *table, const QString &field, const QString &counter);
     void notifyAfterCommit(Table *table, const QString &field, QEvent::Type type);
+    void followOthers();
+    void applyNotices(const QList<Database::Notice> &notices);
+    void catchUp();
+    void reloadShownAccount();
 
     Database m_db;
     EventStore m_events{m_db};
@@ -171,6 +193,9 @@ private:
     core::ConsoleHooks m_noHooks;
     core::ConsoleHooks *m_hooks = nullptr;
     bool m_appClosing = false;
+    bool m_following = false;
+    QTimer *m_shownAccountReload = nullptr;
+    QList<QPointer<Table>> m_followers;
     std::unique_ptr<RecordRules> m_rules;
     std::unique_ptr<Supervision> m_supervision;
 };

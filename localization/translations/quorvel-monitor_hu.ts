@@ -1083,7 +1083,7 @@
             <translation>Keresés</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C674">
+        <message id="C679">
             <source>Sending</source>
             <comment>Sending</comment>
             <translation>Küldés alatt</translation>
@@ -1659,6 +1659,27 @@ Monitor</translation>
             <source>Delete record?</source>
             <comment>DeleteRecord</comment>
             <translation>Törli a rekordot?</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>alarmclaim</name>
+        <message id="C674">
+            <source>another operator</source>
+            <comment>AnotherOperator</comment>
+            <translation>egy másik operátor</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C675">
+            <source>This alarm is being handled at another console by %s</source>
+            <comment>ThisAlarmIsBeingHandledAtAnotherConsoleB</comment>
+            <translation>Ezt a riasztást egy másik konzolon kezeli: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C676">
+            <source>This alarm has already been handled by %s</source>
+            <comment>ThisAlarmHasAlreadyBeenHandledBy</comment>
+            <translation>Ezt a riasztást már kezelte: %s</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -2826,6 +2847,18 @@ Folytatja az importálást?</translation>
             <source>The alarm event has already been removed.</source>
             <comment>TheAlarmEventHasAlreadyBeenRemoved</comment>
             <translation>A riasztási eseményt már eltávolították.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C677">
+            <source>This alarm has already been handled by %s</source>
+            <comment>ThisAlarmHasAlreadyBeenHandledBy</comment>
+            <translation>Ezt a riasztást már kezelte: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C678">
+            <source>another operator</source>
+            <comment>AnotherOperator</comment>
+            <translation>egy másik operátor</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>

@@ -54,6 +54,8 @@ TfrmEmailData::TfrmEmailData(store::TDMod &dm, const QString &dateTimeFormat,
         return store::OutboxStatusText(stored.toInt());
     });
     m_outbox->open();
+    // Rows and states written by the other consoles show as they change.
+    dm.follow(m_outbox);
     m_model = new DatasetGridModel(*m_outbox, m_columns, dateTimeFormat, this);
     connect(dm.tbOutbox, &store::Dataset::dataChanged, this, &TfrmEmailData::refreshRows);
     if (delivery) {

@@ -213,7 +213,10 @@ void TestMainFrm::firstRunUsesDefaultsAndExitWritesEverySetting()
     QVERIFY(QFile::exists(s.settingsPath()));
     QCOMPARE(ownerGroupOther(s.settingsPath()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSettings ini(s.settingsPath(), QSettings::IniFormat);
-    QCOMPARE(ini.childGroups(), (QStringList{kCommunication, kOperator, QStringLiteral("Store")}));
+    QCOMPARE(ini.childGroups(), (QStringList{kCommunication, QStringLiteral("Console"), kOperator,
+                                             QStringLiteral("Store")}));
+    // Each console silences its own alarm unless the station says otherwise.
+    QCOMPARE(ini.value(QStringLiteral("Console/Silence At Every Console")).toString(), QStringLiteral("0"));
     QCOMPARE(ini.value(QStringLiteral("Operator/LastOperator")).toString(), QString());
     QCOMPARE(ini.value(QStringLiteral("Communication/Port")).toString(), QStringLiteral("2000"));
     ini.beginGroup(kCommunication);

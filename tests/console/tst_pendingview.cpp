@@ -12,7 +12,9 @@
 #include "reports/thistoryfrm.h"
 #include "support/stationfixture.h"
 #include "core/clock.h"
+#include "store/alarmclaim.h"
 #include "store/errors.h"
+#include "support/testengine.h"
 #include "core/events.h"
 #include "store/tdmod.h"
 
@@ -226,6 +228,10 @@ class TestPendingView : public QObject
     Q_OBJECT
 private slots:
     void emptyQueue();
+    void alarmHandledAtOneConsoleOnly();
+    void silencingFollowsTheStationsSetting_data();
+    void silencingFollowsTheStationsSetting();
+    void consoleCutOffReadsWhatItMissed();
     void countLabelsForThreeVeryHighAndOneLow();
     void gridAndPagesShowTheEvent();
     void eventDetailsKeepTheirPlaces();
@@ -1004,6 +1010,146 @@ void TestPendingView::alarmInABurstIsShownBeforeTheBurstEnds()
              qPrintable(QString::number(storedWhenPainted)));
     QCOMPARE(grid->rowCount(), 1);
     QCOMPARE(c.dm().PriorityCounts[1], 1);
+}
+
+void TestPendingView::alarmHandledAtOneConsoleOnly()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    Console a;
+    a.s.addOperator(u"Anna"_s, u"anna"_s, u"EADP"_s);
+    StationFixture b(a.s.storeLocation());
+    b.start();
+    b.logOn(u"Anna"_s, u"anna"_s);
+    store::Table &seen = *b.dm().tbPending;
+
+    // Alarms stored at one console are in front of the other's operator,
+    // counted and sounding there.
+    a.receive(frame(u"1234"_s, 'E', 130));
+    a.receive(frame(u"5678"_s, 'E', 130));
+    QCOMPARE(a.pending().recordCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.recordCount(), 2, 10000);
+    QCOMPARE(b.dm().PriorityCounts[2], 2);
+    QVERIFY(b.station().processor().AlarmSounding());
+    QTRY_COMPARE(b.w().pending().lbAlmCount[1]->text(), u"High Priority - 002"_s);
+    QVERIFY(b.w().pending().btnAction->isEnabled());
+
+    // Filed at the first console: gone from the other's queue, its count and
+    // its sound.
+    a.pending().first();
+    const qint64 filed = a.pending().currentRowId();
+    a.w.pending().moComments->setPlainText(u"Police called"_s);
+    QElapsedTimer followed;
+    followed.start();
+    a.w.pending().btnAction->click();
+    QCOMPARE(a.pending().recordCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.recordCount(), 1, 10000);
+    qInfo("the other console's queue followed in %lld ms", followed.elapsed());
+    QVERIFY(!seen.holds(filed));
+    QCOMPARE(b.dm().PriorityCounts[2], 1);
+    QVERIFY(!b.station().processor().AlarmSounding());
+    QTRY_COMPARE(b.w().pending().lbAlmCount[1]->text(), u"High Priority - 001"_s);
+
+    // While the first console's operator is filing the other alarm, the
+    // second operator is told who handles it, and nothing is written.
+    b.messages.clear();
+    b.w().pending().moComments->setPlainText(u"Called the keyholder"_s);
+    {
+        const store::AlarmClaim filing(a.dm());
+        QVERIFY(filing.taken());
+        b.w().pending().btnAction->click();
+    }
+    QCOMPARE(b.messages.warnings,
+             QStringList{u"This alarm is being handled at another console by Master"_s});
+    QCOMPARE(seen.recordCount(), 1);
+    QCOMPARE(operatorRows(a.dm()), 1);
+
+    // Filed there after all: an Action pressed here before this console
+    // heard of it files nothing, and says by whom it was handled.
+    a.w.pending().moComments->setPlainText(u"Keyholder on the way"_s);
+    a.w.pending().btnAction->click();
+    QCOMPARE(a.pending().recordCount(), 0);
+    b.messages.clear();
+    b.w().pending().btnAction->click();
+    QCOMPARE(b.messages.warnings,
+             QStringList{u"This alarm has already been handled by Master"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(seen.recordCount(), 0, 10000);
+    QCOMPARE(b.dm().PriorityCounts[2], 0);
+    QTRY_COMPARE(b.w().pending().lbNoEvents->text(), u"No Pending Alarm Events"_s);
+    QCOMPARE(operatorRows(a.dm()), 2);
+    QCOMPARE(value(a.dm(), u"SELECT COUNT(*) FROM History WHERE Operator = 'Anna'"_s).toInt(), 0);
+    // The second operator's comments stay in the box, unfiled.
+    QCOMPARE(b.w().pending().moComments->toPlainText(), u"Called the keyholder"_s);
+}
+
+void TestPendingView::silencingFollowsTheStationsSetting_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("otherStillSounds");
+    QTest::newRow("per console (the default)") << QString() << true;
+    QTest::newRow("at every console") << u"1"_s << false;
+}
+
+void TestPendingView::silencingFollowsTheStationsSetting()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, otherStillSounds);
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    Console a;
+    StationFixture b(a.s.storeLocation());
+    if (!setting.isEmpty())
+        b.setSetting(u"Console"_s, u"Silence At Every Console"_s, setting);
+    b.start();
+    b.logOn(u"Master"_s, u"master"_s);
+    a.s.station().settings().SilenceAtEveryConsole = setting;
+
+    a.receive(frame(u"1234"_s, 'E', 130));
+    QTRY_VERIFY_WITH_TIMEOUT(b.station().processor().AlarmSounding(), 10000);
+    QVERIFY(a.s.station().processor().AlarmSounding());
+    a.w.pending().btnSilence->click();
+    QVERIFY(!a.s.station().processor().AlarmSounding());
+    if (otherStillSounds) {
+        QTest::qWait(500); // what would have come has come
+        QVERIFY(b.station().processor().AlarmSounding());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!b.station().processor().AlarmSounding(), 10000);
+    }
+    // The alarm itself stays in both queues.
+    QCOMPARE(b.dm().tbPending->recordCount(), 1);
+}
+
+void TestPendingView::consoleCutOffReadsWhatItMissed()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    Console a;
+    StationFixture b(a.s.storeLocation());
+    b.start();
+    b.logOn(u"Master"_s, u"master"_s);
+    a.receive(frame(u"1234"_s, 'E', 130));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbPending->recordCount(), 1, 10000);
+
+    // The other console's connection is cut; while it is away one alarm is
+    // filed and two more come in. Nothing it missed is announced again.
+    const QVariant pid = [&] {
+        store::Statement q = b.dm().database().exec(u"SELECT pg_backend_pid()"_s);
+        return q.next() ? q.value(0) : QVariant();
+    }();
+    a.dm().database().exec(u"SELECT pg_terminate_backend(?)"_s, {pid});
+    a.w.pending().moComments->setPlainText(u"Police called"_s);
+    a.w.pending().btnAction->click();
+    a.receive(frame(u"5678"_s, 'E', 130));
+    a.receive(frame(u"5678"_s, 'E', 110));
+
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbPending->recordCount(), 2, 15000);
+    QVERIFY(!b.dm().database().isReconnecting());
+    QTRY_COMPARE(b.dm().PriorityCounts, a.dm().PriorityCounts);
+    QCOMPARE(b.dm().tbHistory->recordCount(), a.dm().tbHistory->recordCount());
+    // And it follows again as before.
+    a.receive(frame(u"1234"_s, 'E', 130));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbPending->recordCount(), 3, 10000);
+    QCOMPARE(b.dm().PriorityCounts, a.dm().PriorityCounts);
 }
 
 QTEST_MAIN(TestPendingView)

@@ -90,6 +90,15 @@ QList<Row> rows()
          {u"1234"_s, u"'1X0' is not a valid integer value"_s, u"181234E1X001005"_s},
          u"An event of account 1234 cannot be read: '1X0' is not a valid integer value\r\n"
          "Received data: 181234E1X001005"_s},
+        // Consoles on one store: the operator who has an alarm.
+        {"alarm being handled",
+         u"This alarm is being handled at another console by %s"_s,
+         {u"Kovács Éva"_s},
+         u"This alarm is being handled at another console by Kovács Éva"_s},
+        {"alarm handled",
+         u"This alarm has already been handled by %s"_s,
+         {u"Master"_s},
+         u"This alarm has already been handled by Master"_s},
         {"mail subject",
          u"Acc No %s - %s"_s,
          {u"0042"_s, u"Corner Shop"_s},

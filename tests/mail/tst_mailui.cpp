@@ -109,6 +109,7 @@ private slots:
     void commsViewerOpensCentredOnTheMainWindow();
     void commsViewerReadsLazilyAndAddsOnlyNewRows();
     void emailHistoryShowsRows();
+    void emailHistoryFollowsTheOtherConsoles();
     void emailHistoryColumnsStayInBounds_data();
     void emailHistoryColumnsStayInBounds();
 
@@ -478,6 +479,30 @@ void TestMailUi::emailHistoryShowsRows()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     screenshot(&dlg, "frmemaildata.png");
+}
+
+void TestMailUi::emailHistoryFollowsTheOtherConsoles()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    TempStore s;
+    QTemporaryDir otherFolder;
+    store::TDMod other(otherFolder.path());
+    other.setStoreLocation(s.location());
+    other.PrepareAlias();
+    QVERIFY(other.OpenStore());
+    const QDateTime t(QDate(2024, 5, 1), QTime(8, 0, 0));
+    const int first = addOutbox(other, t, u"Acc No 0001 - Bakery"_s, u"Burglary"_s, u"kh@bakery.example"_s, 0);
+    mail::ui::TfrmEmailData dlg(s.dm(), kFormat);
+    QTableView *grid = dlg.DBGrid1;
+    QCOMPARE(grid->model()->rowCount(), 1);
+
+    // Queued and sent at the other console: shown here as it happens.
+    addOutbox(other, t.addSecs(60), u"Acc No 0002 - Garage"_s, u"Fire"_s, u"kh@garage.example"_s, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->model()->rowCount(), 2, 10000);
+    QCOMPARE(cell(grid, 1, 1), u"Acc No 0002 - Garage"_s);
+    other.database().exec(u"UPDATE Outbox SET Status = 1 WHERE ID = ?"_s, {first});
+    QTRY_COMPARE_WITH_TIMEOUT(cell(grid, 0, 4), u"Sent"_s, 10000);
 }
 
 void TestMailUi::emailHistoryColumnsStayInBounds_data()

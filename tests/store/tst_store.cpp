@@ -83,6 +83,8 @@ private slots:
     void gridReadsRowsInBlocks();
     void rowNumbersFollowAPlainList_data();
     void rowNumbersFollowAPlainList();
+    void rowChangedOrRemovedElsewhereKeepsTheOrder_data();
+    void rowChangedOrRemovedElsewhereKeepsTheOrder();
     void cursorNavigationLocateAndBookmark();
     void filterOfEventGroups_data();
     void filterOfEventGroups();
@@ -772,6 +774,80 @@ void TestStore::rowNumbersFollowAPlainList()
     QCOMPARE(runs.back(), plain.back());
     if (ascending)
         QVERIFY2(runs.runCount() < int(plain.size()) / 4, qPrintable(QString::number(runs.runCount())));
+
+    // Rows deleted by another program leave, from the middle of runs too.
+    while (!plain.empty()) {
+        const int position = random.bounded(int(plain.size()));
+        plain.erase(plain.begin() + position);
+        runs.erase(position);
+        QCOMPARE(runs.size(), int(plain.size()));
+        if (plain.size() % 97 == 0) {
+            for (int i = 0; i < int(plain.size()); ++i)
+                QCOMPARE(runs.at(i), plain[i]);
+        }
+    }
+}
+
+void TestStore::rowChangedOrRemovedElsewhereKeepsTheOrder_data()
+{
+    // Five alarms in queue order (priority, minute); the cursor is on the
+    // third. The change: a row's new priority (0: deleted), by its place.
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("priority");
+    QTest::newRow("a row before the current one deleted") << 0 << 0;
+    QTest::newRow("the current row deleted") << 2 << 0;
+    QTest::newRow("the last row deleted") << 4 << 0;
+    QTest::newRow("the current row moves to the front") << 2 << 1;
+    QTest::newRow("a row moves past the current one") << 0 << 4;
+    QTest::newRow("a change that keeps the order") << 3 << 3;
+}
+
+void TestStore::rowChangedOrRemovedElsewhereKeepsTheOrder()
+{
+    QFETCH(int, row);
+    QFETCH(int, priority);
+    TempStore s;
+    Database &db = s->database();
+    const QList<std::pair<int, int>> queue{{1, 5}, {2, 1}, {2, 7}, {3, 0}, {4, 2}};
+    for (int i = 0; i < queue.size(); ++i) {
+        db.exec(QStringLiteral("INSERT INTO Pending (ID, DateTime, Priority, AccNo) VALUES (?, ?, ?, '1234')"),
+                {i + 1, QStringLiteral("2026-12-10 09:%1:00").arg(queue[i].second, 2, 10, QLatin1Char('0')),
+                 queue[i].first});
+    }
+    Table &pending = *s->tbPending;
+    pending.refresh();
+    pending.moveTo(row);
+    const qint64 target = pending.currentRowId();
+    pending.moveTo(2);
+    const qint64 current = pending.currentRowId();
+    QSignalSpy reloads(&pending, &Dataset::dataChanged);
+
+    if (priority == 0) {
+        db.exec(QStringLiteral("DELETE FROM Pending WHERE rowid = ?"), {target});
+        pending.noteRemoved(target);
+    } else {
+        db.exec(QStringLiteral("UPDATE Pending SET Priority = ? WHERE rowid = ?"), {priority, target});
+        pending.noteChanged(target);
+    }
+
+    Table fresh(db, QStringLiteral("Pending"), QStringLiteral("fresh"));
+    fresh.setIndexName(QStringLiteral("PriorityDateTime"));
+    fresh.open();
+    QCOMPARE(pending.recordCount(), fresh.recordCount());
+    const int id = pending.fieldIndex(QStringLiteral("ID"));
+    const int prio = pending.fieldIndex(QStringLiteral("Priority"));
+    for (int i = 0; i < fresh.recordCount(); ++i) {
+        QCOMPARE(pending.recordAt(i).value(id), fresh.recordAt(i).value(id));
+        QCOMPARE(pending.recordAt(i).value(prio), fresh.recordAt(i).value(prio));
+    }
+    // The operator stays on the row shown, or the next one when it left.
+    if (target == current && priority == 0)
+        QCOMPARE(pending.recNo(), qMin(2, pending.recordCount() - 1));
+    else
+        QCOMPARE(pending.currentRowId(), current);
+    QCOMPARE(pending.field(QStringLiteral("Priority")).value(),
+             fresh.recordAt(pending.recNo()).value(prio));
+    QCOMPARE(reloads.size(), 0); // one row told, never the whole table read
 }
 
 QTEST_GUILESS_MAIN(TestStore)

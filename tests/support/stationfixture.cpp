@@ -95,6 +95,11 @@ void DialogDriver::poll()
 
 StationFixture::StationFixture() = default;
 
+StationFixture::StationFixture(const store::StoreLocation &sharedStore)
+    : StationFolders(sharedStore)
+{
+}
+
 StationFixture::~StationFixture()
 {
     stop();

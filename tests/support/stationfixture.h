@@ -79,6 +79,8 @@ class StationFixture : public StationFolders
 {
 public:
     StationFixture();
+    // Another console on the store of a first one (on the server).
+    explicit StationFixture(const store::StoreLocation &sharedStore);
     ~StationFixture();
 
     // The station with its main window, made before the start-up as the

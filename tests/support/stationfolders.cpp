@@ -39,9 +39,21 @@ StationFolders::StationFolders() : m_port(freePort())
     }
 }
 
+StationFolders::StationFolders(const store::StoreLocation &sharedStore) : m_port(freePort())
+{
+    QDir().mkpath(programFolder());
+    writeFile(procRoot() + QStringLiteral("/4242/status"),
+              "Name:\tRovask\nState:\tS (sleeping)\nUid:\t" + QByteArray::number(::getuid()) +
+                  "\t0\t0\t0\n");
+    setSetting(QStringLiteral("Communication"), QStringLiteral("Port"), QString::number(m_port));
+    m_location = sharedStore;
+    m_ownsStore = false;
+    setSetting(QStringLiteral("Store"), QStringLiteral("Connection"), m_location.server);
+}
+
 StationFolders::~StationFolders()
 {
-    if (m_location.isServer())
+    if (m_ownsStore && m_location.isServer())
         testengine::dropDatabase(m_location);
 }
 

@@ -14,7 +14,12 @@ class StationFolders
 {
 public:
     StationFolders();
+    // A second console of a station: its own folders and settings, the
+    // same store on the server (which the first console's folders own).
+    explicit StationFolders(const store::StoreLocation &sharedStore);
     ~StationFolders();
+    // The store on the test server; empty when the suite runs on files.
+    store::StoreLocation storeLocation() const { return m_location; }
 
     QString root() const { return m_dir.path(); }
     QString programFolder() const;
@@ -33,4 +38,5 @@ private:
     QTemporaryDir m_dir;
     quint16 m_port;
     store::StoreLocation m_location; // on the test server, when the suite runs there
+    bool m_ownsStore = true;
 };

@@ -18,6 +18,8 @@ public:
     QString programFolder() const { return m_dir.path(); }
     // Closes and reopens the module on the same files, as a restart does.
     void reopen();
+    // The store on the test server; empty when the suite runs on files.
+    store::StoreLocation location() const { return m_location; }
 
 private:
     QTemporaryDir m_dir;
