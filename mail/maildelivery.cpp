@@ -9,28 +9,34 @@
 #include "store/tdmod.h"
 
 #include <QMetaObject>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QScopeGuard>
+
+#include <algorithm>
+#include <vector>
 
 namespace mail {
 
-MailDelivery::MailDelivery(store::TDMod &dm, const SmtpClientOptions &options, QObject *parent)
-    : QObject(parent), m_dm(dm), m_client(std::make_unique<SmtpClient>(options)),
-      m_worker(std::make_unique<QObject>())
+namespace {
+
+// The row's session lock (7414, ID) on a store on a server. A session lock
+// taken twice by one connection needs two unlocks: each claim takes it once.
+const QString kTryLock = QStringLiteral("SELECT pg_try_advisory_lock(7414, ?)");
+const QString kUnlock = QStringLiteral("SELECT pg_advisory_unlock(7414, ?)");
+const QString kStatusOf = QStringLiteral("SELECT Status FROM Outbox WHERE ID = ?");
+const QString kSetStatus = QStringLiteral("UPDATE Outbox SET Status = ? WHERE ID = ?");
+const QString kAbandoned = QStringLiteral("SELECT ID FROM Outbox WHERE Status = 3");
+constexpr int kSending = 3;
+
+// Another program writing: tried again shortly, at a spread so that the
+// consoles do not meet again at once.
+int busyRetryMs()
 {
-    m_thread.setObjectName(QStringLiteral("SmtpClient"));
-    m_worker->moveToThread(&m_thread);
-    m_thread.start();
+    return 20 + int(QRandomGenerator::global()->bounded(60));
 }
 
-MailDelivery::~MailDelivery()
-{
-    m_client->abort();
-    m_thread.quit();
-    m_thread.wait();
-    m_worker.reset();
-}
-
-void MailDelivery::OnWM_NewEmailMsg(int outboxId, const CommSettings &settings)
+QString missingSettings(const CommSettings &settings)
 {
     QString missing;
     if (settings.EmailHost.isEmpty())
@@ -41,7 +47,90 @@ void MailDelivery::OnWM_NewEmailMsg(int outboxId, const CommSettings &settings)
         missing += loc::text("No Account Password defined.\r\n");
     if (settings.EmailSender.isEmpty())
         missing += loc::text("No Senders email Address defined.");
+    return missing;
+}
+
+} // namespace
+
+MailDelivery::MailDelivery(store::TDMod &dm, const SmtpClientOptions &options, QObject *parent)
+    : QObject(parent), m_dm(dm), m_client(std::make_unique<SmtpClient>(options)),
+      m_worker(std::make_unique<QObject>())
+{
+    m_thread.setObjectName(QStringLiteral("SmtpClient"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+
+    m_sweepTimer.setInterval(kSweepMs);
+    connect(&m_sweepTimer, &QTimer::timeout, this, [this] { core::guarded([this] { sweep(); }); });
+    m_sweepTimer.start();
+    m_settleTimer.setSingleShot(true);
+    connect(&m_settleTimer, &QTimer::timeout, this,
+            [this] { core::guarded([this] { settleWaiting(); }); });
+    // Told while the store's own call is under way: the loss is only noted
+    // here, and the return is handled from the event loop.
+    QPointer<MailDelivery> self(this);
+    m_dm.database().addReconnectListener([self](bool reconnecting) {
+        if (!self)
+            return;
+        if (reconnecting) {
+            self->connectionLost();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self)
+                    core::guarded([&] { self->connectionBack(); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+MailDelivery::~MailDelivery()
+{
+    m_client->abort();
+    m_thread.quit();
+    m_thread.wait();
+    m_worker.reset();
+    // A row still marked as being sent here goes to the other consoles'
+    // sweep; one claimed but not yet marked stays pending.
+    if (onServer()) {
+        while (!m_claims.empty()) {
+            const int id = m_claims.begin()->first;
+            try {
+                release(id);
+            } catch (...) {
+                m_claims.erase(id);
+            }
+        }
+    }
+}
+
+bool MailDelivery::onServer() const
+{
+    const store::Database &db = m_dm.database();
+    return db.isOpen() && db.isServer();
+}
+
+void MailDelivery::setSettingsSource(std::function<CommSettings()> source)
+{
+    m_settingsSource = std::move(source);
+}
+
+CommSettings MailDelivery::currentSettings() const
+{
+    return m_settingsSource ? m_settingsSource() : m_lastSettings;
+}
+
+void MailDelivery::OnWM_NewEmailMsg(int outboxId, const CommSettings &settings,
+                                    core::RowOrigin origin)
+{
+    const QString missing = missingSettings(settings);
     if (!missing.isEmpty()) {
+        // Another program's row is for the consoles that can send it: this
+        // one neither claims it nor tells its operator about it.
+        if (origin == core::RowOrigin::OtherProgram)
+            return;
         // One box at a time: e-mails queued while it is open leave their rows
         // pending without another box on top of it.
         if (m_settingsBoxOpen)
@@ -53,7 +142,12 @@ void MailDelivery::OnWM_NewEmailMsg(int outboxId, const CommSettings &settings)
             {missing}));
         return;
     }
+    m_lastSettings = settings;
+    enqueue(outboxId, 0, settings);
+}
 
+void MailDelivery::enqueue(int outboxId, int expected, const CommSettings &settings)
+{
     // Our place in the line is taken now, so e-mails go out in the order
     // their rows were stored. The row is read once the events already
     // waiting have had their turn: as a posted continuation rather than a
@@ -62,6 +156,7 @@ void MailDelivery::OnWM_NewEmailMsg(int outboxId, const CommSettings &settings)
     // behind it, until the operator answers the box.
     Delivery placeholder;
     placeholder.outboxId = outboxId;
+    placeholder.expected = expected;
     const auto self = m_waiting.insert(m_waiting.end(), std::move(placeholder));
     QMetaObject::invokeMethod(
         this,
@@ -86,6 +181,33 @@ void MailDelivery::compose(std::list<Delivery>::iterator self, const CommSetting
         }
     } release{this, self, kept};
 
+    const bool server = onServer();
+    if (server) {
+        switch (claim(*self)) {
+        case Claim::NotOurs:
+            return;
+        case Claim::Retry:
+            kept = true;
+            QTimer::singleShot(busyRetryMs(), this, [this, self, settings] {
+                core::guarded([&] { compose(self, settings); });
+            });
+            return;
+        case Claim::Ours:
+            break;
+        }
+    }
+    // A row claimed here is let go when reading it fails, unless the
+    // connection went and took the lock with it.
+    auto letGo = qScopeGuard([this, self] {
+        if (!self->locked)
+            return;
+        self->locked = false;
+        if (m_dm.database().isReconnecting())
+            m_claims.erase(self->outboxId);
+        else
+            this->release(self->outboxId);
+    });
+
     store::Query &qry = *m_dm.qryOutbox;
     qry.close();
     qry.prepare();
@@ -94,7 +216,8 @@ void MailDelivery::compose(std::list<Delivery>::iterator self, const CommSetting
     if (qry.isEmpty()) {
         // Nothing to send: the update with status 0 changes no row.
         qry.close();
-        recordStatus(outboxId, 0);
+        if (!server)
+            recordStatus(outboxId, 0);
         return;
     }
     Delivery &d = *self;
@@ -113,10 +236,102 @@ void MailDelivery::compose(std::list<Delivery>::iterator self, const CommSetting
         d.job.mime = toMime(d.job.message, core::now(), newMessageId(settings.EmailSender));
     d.ready = true;
     kept = true;
+    letGo.dismiss();
+}
+
+MailDelivery::Claim MailDelivery::claim(Delivery &d)
+{
+    store::Database &db = m_dm.database();
+    const int id = d.outboxId;
+    try {
+        if (d.locked) {
+            const auto c = m_claims.find(id);
+            if (c == m_claims.end()) {
+                d.locked = false; // taken over while the connection was away
+                return Claim::NotOurs;
+            }
+            // Its lock went with the connection: whether it is still ours is
+            // settled when the connection is back, not on a new one here.
+            if (c->second == Hold::Lost)
+                return Claim::Retry;
+        }
+        if (!d.locked) {
+            // Already ours at another place in the line.
+            if (m_claims.count(id))
+                return Claim::NotOurs;
+            store::Statement lock = db.run(kTryLock, {id});
+            const bool got = lock.next() && lock.value(0).toInt() != 0;
+            lock.finish();
+            if (!got)
+                return Claim::NotOurs; // another console is sending it
+            m_claims[id] = Hold::Held;
+            d.locked = true;
+        }
+        // Read again under the lock: a row another console has sent (or
+        // failed) since the event is left alone.
+        store::Statement read = db.run(kStatusOf, {id});
+        const int status = read.next() ? read.value(0).toInt() : -1;
+        read.finish();
+        if (status != d.expected) {
+            d.locked = false;
+            release(id);
+            return Claim::NotOurs;
+        }
+        if (status != kSending) {
+            // Marked before the transfer, and committed: the e-mail history
+            // shows it, and a sender's death is told from a row never tried.
+            store::WriteScope scope(db);
+            if (!db.tryWriteLock())
+                return Claim::Retry;
+            db.run(kSetStatus, {kSending, id}).finish();
+            scope.commit();
+            d.expected = kSending;
+            emit sendingStarted(id);
+        }
+        return Claim::Ours;
+    } catch (const store::EStoreError &) {
+        if (!db.isReconnecting()) {
+            if (std::exchange(d.locked, false))
+                release(id);
+            throw;
+        }
+        // The lock went with the connection: offered again once it is back.
+        if (std::exchange(d.locked, false))
+            m_claims.erase(id);
+        if (!m_reoffer.contains(id))
+            m_reoffer << id;
+        return Claim::NotOurs;
+    }
+}
+
+void MailDelivery::release(int outboxId)
+{
+    m_claims.erase(outboxId);
+    store::Database &db = m_dm.database();
+    if (!db.isOpen() || db.isReconnecting())
+        return; // gone with the connection
+    try {
+        db.run(kUnlock, {outboxId}).finish();
+    } catch (const store::EStoreError &e) {
+        // Lost with the connection, or held until this program closes.
+        qWarning("E-mail %d: its lock could not be let go: %s", outboxId,
+                 qUtf8Printable(e.message()));
+    }
 }
 
 void MailDelivery::startNext()
 {
+    // A claim whose lock went with the connection waits for its return; one
+    // another console has taken over meanwhile is not sent from here.
+    while (!m_inFlight && !m_waiting.empty() && m_waiting.front().ready &&
+           m_waiting.front().locked) {
+        const auto c = m_claims.find(m_waiting.front().outboxId);
+        if (c != m_claims.end() && c->second == Hold::Lost)
+            return;
+        if (c != m_claims.end())
+            break;
+        m_waiting.pop_front();
+    }
     if (m_inFlight || m_waiting.empty() || !m_waiting.front().ready)
         return;
     Delivery d = std::move(m_waiting.front());
@@ -147,14 +362,19 @@ void MailDelivery::finished(int outboxId, int port, const SmtpResult &result)
 {
     m_inFlight = false;
     const int status = result.ok ? 1 : 2;
+    const bool server = onServer();
     // Runs as a posted event: nothing may leave it as an exception.
     try {
-        recordStatus(outboxId, status);
+        if (server)
+            settle(outboxId, {status, result.error});
+        else
+            recordStatus(outboxId, status);
     } catch (const std::exception &e) {
         const auto *se = dynamic_cast<const store::EStoreError *>(&e);
         core::messages().error(se ? se->message() : QString::fromLocal8Bit(e.what()));
     }
-    emit statusRecorded(outboxId, status, result.error);
+    if (!server)
+        emit statusRecorded(outboxId, status, result.error);
     // The next e-mail goes out while the box below waits for the operator.
     startNext();
     if (!result.ok && m_connectErrorGuard == 0) {
@@ -178,6 +398,139 @@ void MailDelivery::recordStatus(int outboxId, int status)
     upd.setParam(QStringLiteral("AID"), outboxId);
     upd.execSql();
     m_dm.qryOutbox->close();
+}
+
+bool MailDelivery::settle(int outboxId, const Outcome &outcome)
+{
+    const auto c = m_claims.find(outboxId);
+    if (c == m_claims.end()) {
+        // Taken over by another console while this one's connection was
+        // away: its outcome is the one that counts.
+        m_unsettled.erase(outboxId);
+        return false;
+    }
+    m_unsettled[outboxId] = outcome;
+    if (c->second == Hold::Lost)
+        return false; // written once the connection is back and the lock still ours
+    store::Database &db = m_dm.database();
+    try {
+        store::WriteScope scope(db);
+        if (!db.tryWriteLock()) {
+            m_settleTimer.start(busyRetryMs());
+            return false;
+        }
+        db.run(kSetStatus, {outcome.status, outboxId}).finish();
+        scope.commit();
+    } catch (const store::EStoreError &) {
+        if (db.isReconnecting())
+            return false;
+        // The row stays ours, marked as being sent, and is written later:
+        // letting it go now would have it sent again.
+        m_settleTimer.start(1000);
+        throw;
+    }
+    m_unsettled.erase(outboxId);
+    release(outboxId);
+    emit statusRecorded(outboxId, outcome.status, outcome.error);
+    return true;
+}
+
+void MailDelivery::settleWaiting()
+{
+    const auto waiting = m_unsettled;
+    for (const auto &[id, outcome] : waiting) {
+        try {
+            settle(id, outcome);
+        } catch (const store::EStoreError &e) {
+            qWarning("E-mail %d: its outcome could not be stored yet: %s", id,
+                     qUtf8Printable(e.message()));
+        }
+    }
+}
+
+void MailDelivery::connectionLost()
+{
+    for (auto &[id, hold] : m_claims)
+        hold = Hold::Lost;
+}
+
+void MailDelivery::connectionBack()
+{
+    store::Database &db = m_dm.database();
+    if (!onServer() || db.isReconnecting())
+        return;
+    // Each lost claim is taken again where no other console has taken the
+    // row over meanwhile.
+    std::vector<int> lost;
+    for (const auto &[id, hold] : m_claims) {
+        if (hold == Hold::Lost)
+            lost.push_back(id);
+    }
+    try {
+        for (const int id : lost) {
+            store::Statement lock = db.run(kTryLock, {id});
+            const bool got = lock.next() && lock.value(0).toInt() != 0;
+            lock.finish();
+            if (!got) {
+                m_claims.erase(id);
+                m_unsettled.erase(id);
+                continue;
+            }
+            m_claims[id] = Hold::Held;
+            store::Statement read = db.run(kStatusOf, {id});
+            const int status = read.next() ? read.value(0).toInt() : -1;
+            read.finish();
+            // Still ours: a row being sent, or one whose marking waits for
+            // the store.
+            const bool marking = status == 0 &&
+                                 std::any_of(m_waiting.begin(), m_waiting.end(),
+                                             [id](const Delivery &d) { return d.outboxId == id; });
+            if (status != kSending && !marking) {
+                m_unsettled.erase(id);
+                release(id);
+            }
+        }
+    } catch (const store::EStoreError &) {
+        if (db.isReconnecting())
+            return; // lost again: its next return goes on from here
+        throw;
+    }
+    settleWaiting();
+    // Claims cut short before the row was marked go through the line again.
+    const CommSettings settings = currentSettings();
+    const QList<int> again = std::exchange(m_reoffer, {});
+    if (missingSettings(settings).isEmpty()) {
+        for (const int id : again)
+            enqueue(id, 0, settings);
+    }
+    startNext();
+    sweep();
+}
+
+void MailDelivery::sweep()
+{
+    if (!onServer() || m_dm.database().isReconnecting())
+        return;
+    const CommSettings settings = currentSettings();
+    if (!missingSettings(settings).isEmpty())
+        return;
+    QList<int> abandoned;
+    try {
+        store::Statement rows = m_dm.database().run(kAbandoned);
+        while (rows.next())
+            abandoned << rows.value(0).toInt();
+    } catch (const store::EStoreError &) {
+        return; // the next sweep, or the return of the connection, tries again
+    }
+    for (const int id : std::as_const(abandoned)) {
+        // Rows this console holds, or is about to claim, are not its to sweep.
+        if (m_claims.count(id))
+            continue;
+        const bool queued = std::any_of(m_waiting.begin(), m_waiting.end(),
+                                        [id](const Delivery &d) { return d.outboxId == id; });
+        if (!queued)
+            enqueue(id, kSending, settings);
+    }
 }
 
 } // namespace mail

@@ -106,6 +106,7 @@ Station::Station(const StationOptions &options, QObject *parent)
     m_links.push_back(std::make_unique<LinkEntry>(*this, pipeline::LinkSettings{}));
     m_processor = std::make_unique<pipeline::EventProcessor>(*m_dm);
     m_mail = std::make_unique<mail::MailDelivery>(*m_dm);
+    m_mail->setSettingsSource([this] { return commSettings(); });
     m_statusTexts[3] = loc::text("Receiver: Offline");
 
     MinuteTimer = new QTimer(this);
@@ -758,9 +759,9 @@ void Station::OnWM_NewCommsData(int commsId)
     m_processor->OnWM_NewCommsData(commsId);
 }
 
-void Station::OnWM_NewEmailMsg(int outboxId)
+void Station::OnWM_NewEmailMsg(int outboxId, core::RowOrigin origin)
 {
-    m_mail->OnWM_NewEmailMsg(outboxId, commSettings());
+    m_mail->OnWM_NewEmailMsg(outboxId, commSettings(), origin);
 }
 
 void Station::customEvent(QEvent *event)
@@ -769,8 +770,10 @@ void Station::customEvent(QEvent *event)
         const int id = static_cast<core::RowEvent *>(event)->id();
         core::guarded([this, id]() { OnWM_NewCommsData(id); });
     } else if (event->type() == core::NewMailEventType) {
-        const int id = static_cast<core::RowEvent *>(event)->id();
-        core::guarded([this, id]() { OnWM_NewEmailMsg(id); });
+        const auto *row = static_cast<core::RowEvent *>(event);
+        const int id = row->id();
+        const core::RowOrigin origin = row->origin();
+        core::guarded([this, id, origin]() { OnWM_NewEmailMsg(id, origin); });
     } else {
         QObject::customEvent(event);
     }

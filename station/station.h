@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/consolehooks.h"
+#include "core/events.h"
 #include "pipeline/receiverlink.h"
 #include "station/dateformats.h"
 #include "station/settings.h"
@@ -156,7 +157,8 @@ public:
     // A new Comms row was stored: the event processor takes it.
     void OnWM_NewCommsData(int commsId);
     // A new Outbox row was stored: the mail delivery takes it.
-    void OnWM_NewEmailMsg(int outboxId);
+    void OnWM_NewEmailMsg(int outboxId,
+                          core::RowOrigin origin = core::RowOrigin::ThisProgram);
 
     // The console follows at screen speed: the data module's refresh hooks
     // are gathered and run once the event loop gets its turn.

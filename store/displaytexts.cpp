@@ -54,7 +54,7 @@ QString EventTypeText(int value)
 
 QString OutboxStatusText(int value)
 {
-    return pick(value, 0, {"Pending", "Sent", "Failed"});
+    return pick(value, 0, {"Pending", "Sent", "Failed", "Sending"});
 }
 
 QString OpActionText(int value)

@@ -17,7 +17,8 @@ QString ActionText(int value);
 QString EmailText(int value);
 // Pending.EventType: 1 "Alarm", 2 "Opened", 3 "Restore", 4 "Closed".
 QString EventTypeText(int value);
-// Outbox.Status: 0 "Pending", 1 "Sent", 2 "Failed".
+// Outbox.Status: 0 "Pending", 1 "Sent", 2 "Failed", 3 "Sending" (a console
+// on a store on a server is sending it).
 QString OutboxStatusText(int value);
 // History.OpAction: 0 "Logged", 1 "Actioned", 2 "Cancelled".
 QString OpActionText(int value);

@@ -168,10 +168,10 @@ void TDMod::notifyAfterCommit(Table *table, const QString &field, QEvent::Type t
     };
 }
 
-void TDMod::announceRow(QEvent::Type type, int id)
+void TDMod::announceRow(QEvent::Type type, int id, core::RowOrigin origin)
 {
     if (m_notifyTarget)
-        QCoreApplication::postEvent(m_notifyTarget, new core::RowEvent(type, id));
+        QCoreApplication::postEvent(m_notifyTarget, new core::RowEvent(type, id, origin));
 }
 
 int TDMod::StoreEvent(const CommsRow &row, bool processNow)
@@ -416,7 +416,8 @@ void TDMod::applyNotices(const QList<Database::Notice> &notices)
                 c->noteChanged(rowid);
         }
         if (t == tbOutbox && op == u'I')
-            announceRow(core::NewMailEventType, parts.value(2).toInt());
+            announceRow(core::NewMailEventType, parts.value(2).toInt(),
+                        core::RowOrigin::OtherProgram);
         if (t == tbAccounts && qryAccounts->isOpen() && !qryAccounts->isEmpty() &&
             qryAccounts->field(QStringLiteral("AccountNo")).asString() ==
                 n.payload.section(QLatin1Char(' '), 2)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/consolehooks.h"
+#include "core/events.h"
 #include "store/database.h"
 #include "store/eventstore.h"
 #include "store/query.h"
@@ -103,7 +104,9 @@ public:
     void setEventIntake(EventIntake *sink) { m_sink = sink; }
     EventIntake *eventIntake() const { return m_sink; }
     // Posts a new-row notification (new-comms, new-mail) to the notify target.
-    void announceRow(QEvent::Type type, int id);
+    // A row another program wrote on the same server says so.
+    void announceRow(QEvent::Type type, int id,
+                     core::RowOrigin origin = core::RowOrigin::ThisProgram);
 
     // Raises event 451 when the account opened before today's opening time;
     // called by the event processor right after it marked an account open.

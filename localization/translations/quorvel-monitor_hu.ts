@@ -1083,6 +1083,12 @@
             <translation>Keresés</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C685">
+            <source>Sending</source>
+            <comment>Sending</comment>
+            <translation>Küldés alatt</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C112">
             <source>Sensor Tamper</source>
             <comment>SensorTamper</comment>

@@ -58,8 +58,10 @@ TfrmEmailData::TfrmEmailData(store::TDMod &dm, const QString &dateTimeFormat,
     dm.follow(m_outbox);
     m_model = new DatasetGridModel(*m_outbox, m_columns, dateTimeFormat, this);
     connect(dm.tbOutbox, &store::Dataset::dataChanged, this, &TfrmEmailData::refreshRows);
-    if (delivery)
+    if (delivery) {
         connect(delivery, &MailDelivery::statusRecorded, this, &TfrmEmailData::refreshRows);
+        connect(delivery, &MailDelivery::sendingStarted, this, &TfrmEmailData::refreshRows);
+    }
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -12,6 +12,7 @@
 #include "mail/ui/gridmodel.h"
 #include "mail/ui/tcommsfrm.h"
 #include "mail/ui/tcomsetupfrm.h"
+#include "mail/ui/tfrmemaildata.h"
 #include "mail/ui/tlinkeditfrm.h"
 #include "console/messageboxes.h"
 #include "console/operatorsfrm.h"
@@ -549,6 +550,26 @@ void TstLocalizerUi::mainWindowFitsInHungarian()
     QCOMPARE(grid->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Megjegyzések"));
     QVERIFY(lastTitleWhole());
     screenshot(&history, QStringLiteral("hu-history-viewer"));
+
+    // The e-mail history, with a row that a console is sending.
+    store::Table &outbox = *s.dm().tbOutbox;
+    outbox.insert();
+    outbox.field(QStringLiteral("MsgDateTime")).setValue(QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
+    outbox.field(QStringLiteral("Subject")).setValue(QStringLiteral("Acc No 0001 - Pékség"));
+    outbox.field(QStringLiteral("Message")).setValue(QStringLiteral("Betörés"));
+    outbox.field(QStringLiteral("Recipients")).setValue(QStringLiteral("kh@pekseg.example"));
+    outbox.field(QStringLiteral("Status")).setValue(3);
+    outbox.post();
+    mail::ui::TfrmEmailData emails(s.dm(), w.station().dateFormats().stampFormat, nullptr, &w);
+    emails.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&emails));
+    QCOMPARE(emails.size(), QSize(800, 600));
+    const QModelIndex sending = emails.DBGrid1->model()->index(0, 4);
+    QCOMPARE(sending.data().toString(), QStringLiteral("Küldés alatt"));
+    QVERIFY(emails.DBGrid1->columnWidth(4) >=
+            emails.DBGrid1->fontMetrics().horizontalAdvance(sending.data().toString()));
+    screenshot(&emails, QStringLiteral("hu-email-history"));
+    emails.close();
 
     QVERIFY(l->SwitchLanguage(9));
     QTest::qWait(50);

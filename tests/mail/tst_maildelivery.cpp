@@ -13,7 +13,9 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
@@ -47,15 +49,19 @@ public:
 };
 
 // The data module, the delivery and the main window's part: new-mail events
-// go to OnWM_NewEmailMsg with the settings as they stand.
+// go to OnWM_NewEmailMsg with the settings as they stand. Given another
+// station, it is a second console on that one's store (on the server): its
+// own program folder, data module and connection.
 class MailStation : public QObject
 {
 public:
-    explicit MailStation(const mail::SmtpClientOptions &options, const QString &host = {})
-        : delivery(store.dm(), options)
+    explicit MailStation(const mail::SmtpClientOptions &options, const QString &host = {},
+                         MailStation *sameStore = nullptr)
+        : m_dm(sameStore ? openBeside(*sameStore) : ownStore()), delivery(*m_dm, options)
     {
-        store->setNotifyTarget(this);
+        m_dm->setNotifyTarget(this);
         settings = {u"2000"_s, host, kUser, kPassword, kSender};
+        delivery.setSettingsSource([this] { return settings; });
         connect(&delivery, &mail::MailDelivery::statusRecorded, this,
                 [this](int id, int status, const QString &error) {
                     recorded << qMakePair(id, status);
@@ -63,10 +69,12 @@ public:
                 });
     }
 
+    store::TDMod &dm() { return *m_dm; }
+
     int queue(const QString &recipients, const QString &subject, const QString &siteDetails,
               const QString &message)
     {
-        store::Table &o = *store->tbOutbox;
+        store::Table &o = *m_dm->tbOutbox;
         o.insert();
         o.field(u"MsgDateTime"_s).setValue(QDateTime::currentDateTime());
         o.field(u"Recipients"_s).setValue(recipients);
@@ -81,10 +89,19 @@ public:
     {
         return queue(u"kh1@site.example"_s, u"Acc No 0001 - Site"_s, u"Site"_s, u"Alarm"_s);
     }
+    // Queued without this program's new-mail event: the test hands the
+    // events out itself.
+    int queueQuietly(const QString &subject)
+    {
+        m_dm->setNotifyTarget(nullptr);
+        const int id = queue(u"kh1@site.example"_s, subject, u"Site"_s, u"Alarm"_s);
+        m_dm->setNotifyTarget(this);
+        return id;
+    }
 
     int status(int id)
     {
-        store::Statement q = store->database().exec(u"SELECT Status FROM Outbox WHERE ID = ?"_s, {id});
+        store::Statement q = m_dm->database().exec(u"SELECT Status FROM Outbox WHERE ID = ?"_s, {id});
         return q.next() ? q.value(0).toInt() : -1;
     }
 
@@ -92,16 +109,47 @@ public:
     {
         if (e->type() != core::NewMailEventType)
             return QObject::event(e);
-        delivery.OnWM_NewEmailMsg(static_cast<core::RowEvent *>(e)->id(), settings);
+        const auto *row = static_cast<core::RowEvent *>(e);
+        delivery.OnWM_NewEmailMsg(row->id(), settings, row->origin());
         return true;
     }
 
-    TempStore store;
+private:
+    store::TDMod *ownStore()
+    {
+        m_store = std::make_unique<TempStore>();
+        return &m_store->dm();
+    }
+    store::TDMod *openBeside(MailStation &other)
+    {
+        m_other = std::make_unique<store::TDMod>(m_folder.path());
+        m_other->PrepareAlias();
+        m_other->setStoreLocation(other.dm().storeLocation());
+        if (!m_other->OpenStore())
+            qFatal("the second console did not open the store");
+        return m_other.get();
+    }
+
+    std::unique_ptr<TempStore> m_store;
+    QTemporaryDir m_folder;
+    std::unique_ptr<store::TDMod> m_other;
+    store::TDMod *m_dm;
+
+public:
     mail::MailDelivery delivery;
     mail::CommSettings settings;
     QList<QPair<int, int>> recorded;
     QStringList errors;
 };
+
+// The server's backend that holds an e-mail's lock, or 0.
+qint64 lockHolder(testengine::OtherConnection &db, int outboxId)
+{
+    return db
+        .scalar(u"SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND classid = 7414 "
+                "AND objid = %1 AND granted"_s.arg(outboxId))
+        .toLongLong();
+}
 
 // Posts an event that opens an error box right behind the first new-mail
 // event, so the box comes up while that e-mail is on its way.
@@ -173,6 +221,11 @@ private slots:
     void oneAtATimeWhileConsoleRuns();
     void boxOpenedByAnotherEventHoldsNoEmail();
     void closingStopsTransfer();
+    void incompleteSettingsLeaveAnotherProgramsRow();
+    void threeConsolesSendEachRowOnce();
+    void rowOfDeadSenderIsSentByAnother();
+    void senderWhoseConnectionReturnsKeepsItsRow();
+    void busyStoreHoldsClaimUntilFree();
 
 private:
     std::unique_ptr<TestCertificates> m_certs;
@@ -637,11 +690,184 @@ void TestMailDelivery::closingStopsTransfer()
     QTest::qWait(300);
     QElapsedTimer t;
     t.start();
-    QCOMPARE(st->status(id), 0);
+    // On a server the row shows it is being sent; the closing console lets
+    // it go to the others.
+    QCOMPARE(st->status(id), testengine::onServer() ? 3 : 0);
     st.reset();
     // Far below the server's delay: the transfer was stopped, not waited for.
     QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
     qInfo("closing during a transfer took %lld ms", t.elapsed());
+    QCOMPARE(m_messages.all(), QStringList());
+}
+
+void TestMailDelivery::incompleteSettingsLeaveAnotherProgramsRow()
+{
+    SmtpTestServer server;
+    QVERIFY2(server.start({u"plain"_s, {}, {}, kUser, kPassword}), qPrintable(server.error()));
+    const mail::SmtpClientOptions to{{}, u"127.0.0.1"_s, server.port()};
+    MailStation a(to, u"localhost"_s);
+    a.settings.EmailPassword.clear();
+    const int id = a.queueQuietly(u"queued elsewhere"_s);
+    QCoreApplication::postEvent(
+        &a, new core::RowEvent(core::NewMailEventType, id, core::RowOrigin::OtherProgram));
+    QTest::qWait(300);
+    // Not this console's to send nor to tell about: no box, no claim.
+    QCOMPARE(m_messages.all(), QStringList());
+    QVERIFY(!a.delivery.busy());
+    QCOMPARE(a.status(id), 0);
+    if (!testengine::onServer())
+        return;
+
+    // A console that can send it does.
+    testengine::OtherConnection other(a.dm().storePath());
+    QCOMPARE(lockHolder(other, id), 0);
+    MailStation b(to, u"localhost"_s, &a);
+    QCoreApplication::postEvent(
+        &b, new core::RowEvent(core::NewMailEventType, id, core::RowOrigin::OtherProgram));
+    QTRY_COMPARE_WITH_TIMEOUT(b.recorded, (QList<QPair<int, int>>{{id, 1}}), 20000);
+    QCOMPARE(server.messages().size(), 1);
+    QCOMPARE(m_messages.all(), QStringList());
+}
+
+void TestMailDelivery::threeConsolesSendEachRowOnce()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    SmtpTestServer server;
+    QVERIFY2(server.start({u"plain"_s, {}, {}, kUser, kPassword}), qPrintable(server.error()));
+    const mail::SmtpClientOptions to{{}, u"127.0.0.1"_s, server.port()};
+    MailStation a(to, u"localhost"_s);
+    MailStation b(to, u"localhost"_s, &a);
+    MailStation c(to, u"localhost"_s, &a);
+
+    constexpr int kRows = 500;
+    QList<int> ids;
+    for (int i = 0; i < kRows; ++i)
+        ids << a.queueQuietly(u"Row %1"_s.arg(i));
+    // Every console hears of every row, each in an order of its own, the
+    // three streams interleaved: the writer from the first row, one from the
+    // last, one in steps of 211 (which visits each of the 500 once).
+    QElapsedTimer t;
+    t.start();
+    const auto other = core::RowOrigin::OtherProgram;
+    for (int i = 0; i < kRows; ++i) {
+        QCoreApplication::postEvent(&a, new core::RowEvent(core::NewMailEventType, ids[i]));
+        QCoreApplication::postEvent(
+            &b, new core::RowEvent(core::NewMailEventType, ids[kRows - 1 - i], other));
+        QCoreApplication::postEvent(
+            &c, new core::RowEvent(core::NewMailEventType, ids[(i * 211) % kRows], other));
+    }
+    const auto recorded = [&] {
+        return a.recorded.size() + b.recorded.size() + c.recorded.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recorded() >= kRows, 150000);
+    const qint64 elapsed = t.elapsed();
+    QTRY_VERIFY_WITH_TIMEOUT(!a.delivery.busy() && !b.delivery.busy() && !c.delivery.busy(),
+                             60000);
+    QTest::qWait(300); // nothing more comes late
+    QCOMPARE(recorded(), kRows);
+
+    QMap<QString, int> received;
+    for (const QJsonObject &m : server.messages())
+        ++received[m[u"subject"_s].toString()];
+    QCOMPARE(server.messages().size(), kRows);
+    for (int i = 0; i < kRows; ++i)
+        QVERIFY2(received.value(u"Row %1"_s.arg(i)) == 1, qPrintable(u"Row %1"_s.arg(i)));
+    QSet<int> sent;
+    for (const auto *st : {&a, &b, &c}) {
+        for (const auto &[id, status] : st->recorded) {
+            QCOMPARE(status, 1);
+            QVERIFY2(!sent.contains(id), qPrintable(QString::number(id)));
+            sent.insert(id);
+        }
+    }
+    testengine::OtherConnection db(a.dm().storePath());
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM Outbox WHERE Status = 1"_s).toInt(), kRows);
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                       "AND classid = 7414"_s)
+                 .toInt(),
+             0);
+    QCOMPARE(m_messages.all(), QStringList());
+    qInfo("%d e-mails, three consoles: each received once in %lld ms; sent by the consoles: "
+          "%lld, %lld, %lld",
+          kRows, elapsed, qint64(a.recorded.size()), qint64(b.recorded.size()),
+          qint64(c.recorded.size()));
+}
+
+void TestMailDelivery::rowOfDeadSenderIsSentByAnother()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    SmtpTestServer slow, fast;
+    QVERIFY2(slow.start({u"plain"_s, {}, {}, kUser, kPassword, 60}), qPrintable(slow.error()));
+    QVERIFY2(fast.start({u"plain"_s, {}, {}, kUser, kPassword}), qPrintable(fast.error()));
+    MailStation b({{}, u"127.0.0.1"_s, fast.port()}, u"localhost"_s);
+    b.delivery.setSweepInterval(200);
+    auto a = std::make_unique<MailStation>(mail::SmtpClientOptions{{}, u"127.0.0.1"_s, slow.port()},
+                                           u"localhost"_s, &b);
+    const int id = a->queueDefault();
+    QTRY_COMPARE(a->status(id), 3);
+    // b hears of the row too, but a holds it.
+    QCoreApplication::postEvent(
+        &b, new core::RowEvent(core::NewMailEventType, id, core::RowOrigin::OtherProgram));
+    QTest::qWait(600);
+    QCOMPARE(b.recorded.size(), 0);
+    QCOMPARE(fast.messages().size(), 0);
+
+    // a dies mid-send: its connection is cut and the program is gone.
+    testengine::OtherConnection db(b.dm().storePath());
+    const qint64 pid = lockHolder(db, id);
+    QVERIFY(pid != 0);
+    QVERIFY(db.scalar(u"SELECT pg_terminate_backend(%1)"_s.arg(pid)).toBool());
+    a.reset();
+
+    QTRY_COMPARE_WITH_TIMEOUT(b.recorded, (QList<QPair<int, int>>{{id, 1}}), 20000);
+    QCOMPARE(b.status(id), 1);
+    QCOMPARE(fast.messages().size(), 1);
+    QTRY_COMPARE(lockHolder(db, id), 0);
+}
+
+void TestMailDelivery::senderWhoseConnectionReturnsKeepsItsRow()
+{
+    if (!testengine::onServer())
+        QSKIP("the connection to a store on a server only");
+    SmtpTestServer server;
+    QVERIFY2(server.start({u"plain"_s, {}, {}, kUser, kPassword, 3}), qPrintable(server.error()));
+    MailStation a({{}, u"127.0.0.1"_s, server.port()}, u"localhost"_s);
+    a.delivery.setSweepInterval(200); // notices the cut soon
+    const int id = a.queueDefault();
+    QTRY_COMPARE(a.status(id), 3);
+    testengine::OtherConnection db(a.dm().storePath());
+    const qint64 pid = lockHolder(db, id);
+    QVERIFY(pid != 0);
+    QVERIFY(db.scalar(u"SELECT pg_terminate_backend(%1)"_s.arg(pid)).toBool());
+    // No other console took it: a takes its lock again, and its outcome counts.
+    QTRY_VERIFY_WITH_TIMEOUT(lockHolder(db, id) != 0 && lockHolder(db, id) != pid, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.recorded, (QList<QPair<int, int>>{{id, 1}}), 20000);
+    QCOMPARE(a.status(id), 1);
+    QCOMPARE(server.messages().size(), 1);
+    QTRY_COMPARE(lockHolder(db, id), 0);
+}
+
+void TestMailDelivery::busyStoreHoldsClaimUntilFree()
+{
+    if (!testengine::onServer())
+        QSKIP("claims are made on a store on a server only");
+    SmtpTestServer server;
+    QVERIFY2(server.start({u"plain"_s, {}, {}, kUser, kPassword}), qPrintable(server.error()));
+    MailStation a({{}, u"127.0.0.1"_s, server.port()}, u"localhost"_s);
+    const int id = a.queueQuietly(u"while another writes"_s);
+    ForeignWriteLock foreign(a.dm().storePath());
+    QVERIFY(foreign.isHeld());
+    QCoreApplication::postEvent(&a, new core::RowEvent(core::NewMailEventType, id));
+    // Claimed but not yet marked: nothing is sent before the row says so.
+    QTest::qWait(600);
+    QCOMPARE(a.status(id), 0);
+    QCOMPARE(server.messages().size(), 0);
+    QVERIFY(a.delivery.busy());
+    foreign.release();
+    QTRY_COMPARE_WITH_TIMEOUT(a.recorded, (QList<QPair<int, int>>{{id, 1}}), 20000);
+    QCOMPARE(server.messages().size(), 1);
     QCOMPARE(m_messages.all(), QStringList());
 }
 

@@ -471,6 +471,10 @@ void TestMailUi::emailHistoryShowsRows()
     s->updOutbox->execSql();
     emit delivery.statusRecorded(third, 2, {});
     QCOMPARE(cell(grid, 2, 4), u"Failed"_s);
+    // So does a row a console marks as being sent.
+    s->database().exec(u"UPDATE Outbox SET Status = 3 WHERE ID = ?"_s, {third});
+    emit delivery.sendingStarted(third);
+    QCOMPARE(cell(grid, 2, 4), u"Sending"_s);
 
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));

@@ -621,7 +621,8 @@ void TestRecordRules::displayTexts_data()
     row("outbox 0", "tbOutbox", "Status", 0, "Pending");
     row("outbox 1", "tbOutbox", "Status", 1, "Sent");
     row("outbox 2", "tbOutbox", "Status", 2, "Failed");
-    row("outbox 3", "tbOutbox", "Status", 3, "");
+    row("outbox 3", "tbOutbox", "Status", 3, "Sending");
+    row("outbox 4", "tbOutbox", "Status", 4, "");
     row("op action 0", "qryHistory", "OpAction", 0, "Logged");
     row("op action 1", "qryHistory", "OpAction", 1, "Actioned");
     row("op action 2", "qryHistory", "OpAction", 2, "Cancelled");
