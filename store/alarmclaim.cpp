@@ -7,6 +7,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 namespace store {
 
 namespace {
@@ -81,25 +83,38 @@ AlarmClaim::AlarmClaim(TDMod &dm) : m_dm(dm)
         return;
     }
     m_id = id;
-    if (!stillPending(dm, rowid)) {
-        handled();
-        return;
+    try {
+        if (!stillPending(dm, rowid)) {
+            handled();
+            return;
+        }
+    } catch (...) {
+        // Not constructed, so not destroyed: the alarm is let go here, or
+        // no other console could file it until this one's session ends.
+        release();
+        throw;
     }
     m_outcome = Outcome::Taken;
 }
 
 AlarmClaim::~AlarmClaim()
 {
+    release();
+}
+
+void AlarmClaim::release()
+{
     if (m_id < 0)
         return;
+    const qint64 id = std::exchange(m_id, -1);
     Database &db = m_dm.database();
     if (db.isReconnecting())
         return; // the lock went with the connection
     try {
-        db.run(QStringLiteral("SELECT pg_advisory_unlock(7413, ?)"), {m_id}).finish();
+        db.run(QStringLiteral("SELECT pg_advisory_unlock(7413, ?)"), {id}).finish();
     } catch (const EStoreError &e) {
         // Lost with the connection, or held until this console's session ends.
-        qWarning("Store: releasing alarm %lld failed: %s", m_id, qUtf8Printable(e.message()));
+        qWarning("Store: releasing alarm %lld failed: %s", id, qUtf8Printable(e.message()));
     }
     // The removal filed here, and any by others, reach the cursors now.
     db.deliverNotices();

@@ -35,6 +35,8 @@ public:
                            const QVariant &eventCode, const QVariant &eventDesc);
 
 private:
+    void release();
+
     TDMod &m_dm;
     Outcome m_outcome = Outcome::NoAlarm;
     QString m_holder;

@@ -28,6 +28,23 @@ namespace store {
 
 namespace {
 
+// Runs fn in one transaction of the engine's writer: committed whole, or
+// rolled back and the failure passed on.
+void inOneTransaction(Engine &engine, const std::function<void()> &fn)
+{
+    engine.beginWrite();
+    try {
+        fn();
+        engine.commit();
+    } catch (...) {
+        try {
+            engine.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 QString newConnectionName()
 {
     return QStringLiteral("quorvel-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -166,8 +183,7 @@ void Database::upgrade(int fromVersion)
 {
     // Every missing step in one unit of work: the store is either brought
     // up to date or left exactly as it was.
-    m_engine->beginWrite();
-    try {
+    inOneTransaction(*m_engine, [&] {
         for (const SchemaStep &step : schemaSteps()) {
             if (step.version <= fromVersion)
                 continue;
@@ -177,14 +193,7 @@ void Database::upgrade(int fromVersion)
             }
         }
         m_engine->setSchemaVersion(kSchemaVersion);
-        m_engine->commit();
-    } catch (...) {
-        try {
-            m_engine->rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }
 
 void Database::checkLayout(int version)
@@ -216,8 +225,7 @@ void Database::checkLayout(int version)
 void Database::createLayout(const QString &masterName, const QString &masterPassword)
 {
     auto *server = static_cast<PgEngine *>(m_engine.get());
-    server->beginWrite();
-    try {
+    inOneTransaction(*server, [&] {
         // A second program that found the same empty database waits here,
         // then finds it made.
         server->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
@@ -240,14 +248,7 @@ void Database::createLayout(const QString &masterName, const QString &masterPass
                  QVariantList{masterName, masterPassword});
             server->setSchemaVersion(kSchemaVersion);
         }
-        server->commit();
-    } catch (...) {
-        try {
-            server->rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }
 
 void Database::openServer(const StoreLocation &location, const QString &masterName,
@@ -283,7 +284,6 @@ void Database::openServer(const StoreLocation &location, const QString &masterNa
 void Database::ensureNotices()
 {
     auto *server = static_cast<PgEngine *>(m_engine.get());
-    const QStringList statements = dialect::serverNotices();
     // A station laid out before its tables announced their changes (or
     // copied onto the server) gets the triggers once, under the layout lock.
     Statement have = exec(QStringLiteral(
@@ -293,19 +293,11 @@ void Database::ensureNotices()
     if (have.next() && have.value(0).toInt() == tables)
         return;
     have.finish();
-    server->beginWrite();
-    try {
+    inOneTransaction(*server, [&] {
         server->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
-        for (const QString &sql : statements)
+        for (const QString &sql : dialect::serverNotices())
             server->execute(sql);
-        server->commit();
-    } catch (...) {
-        try {
-            server->rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }
 
 Engine::Kind Database::kind() const

@@ -146,15 +146,26 @@ QString MonitorProcess::configFolder() const
     return m_root.filePath(QStringLiteral("config"));
 }
 
-bool MonitorProcess::start(int timeoutMs)
+namespace {
+
+// The program from its folder, without a screen, with its settings in configFolder.
+bool launch(QProcess &process, const QString &programFolder, const QString &configFolder,
+            const QString &workingFolder)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
-    m_process.setProcessEnvironment(env);
-    m_process.setWorkingDirectory(m_root.path());
-    m_process.start(QDir(programFolder()).filePath(QStringLiteral("quorvel-monitor")), {});
-    if (!m_process.waitForStarted(5000))
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingFolder);
+    process.start(QDir(programFolder).filePath(QStringLiteral("quorvel-monitor")), {});
+    return process.waitForStarted(5000);
+}
+
+} // namespace
+
+bool MonitorProcess::start(int timeoutMs)
+{
+    if (!launch(m_process, programFolder(), configFolder(), m_root.path()))
         return false;
     QElapsedTimer t;
     t.start();
@@ -173,13 +184,7 @@ bool MonitorProcess::start(int timeoutMs)
 bool MonitorProcess::startStandby(int timeoutMs)
 {
     const qsizetype seen = output().size();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
-    m_process.setProcessEnvironment(env);
-    m_process.setWorkingDirectory(m_root.path());
-    m_process.start(QDir(programFolder()).filePath(QStringLiteral("quorvel-monitor")), {});
-    if (!m_process.waitForStarted(5000))
+    if (!launch(m_process, programFolder(), configFolder(), m_root.path()))
         return false;
     QElapsedTimer t;
     t.start();
