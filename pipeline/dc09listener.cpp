@@ -134,20 +134,16 @@ LinkSettings toSettings(const Dc09Options &options)
     return link;
 }
 
-Dc09Listener::Dc09Listener(store::TDMod &dm, QObject *parent) : QObject(parent), m_dm(dm)
+Dc09Listener::Dc09Listener(store::TDMod &dm, QObject *parent)
+    : QObject(parent), m_dm(dm), m_intake(&Intake::of(dm))
 {
-    m_retryTimer = new QTimer(this);
-    m_retryTimer->setSingleShot(true);
-    connect(m_retryTimer, &QTimer::timeout, this, &Dc09Listener::processQueue);
-    m_resumeTimer = new QTimer(this);
-    m_resumeTimer->setSingleShot(true);
-    connect(m_resumeTimer, &QTimer::timeout, this, &Dc09Listener::processQueue);
     connect(&m_dm, &store::TDMod::transmittersChanged, this, &Dc09Listener::reloadTransmitters);
     m_superviseTimer = new QTimer(this);
     m_superviseTimer->setInterval(kSuperviseTickMs);
     connect(m_superviseTimer, &QTimer::timeout, this, &Dc09Listener::checkSupervision);
     m_superviseTimer->start();
     m_startedMs = monotonicMs();
+    m_intake->attach(this);
     reloadTransmitters();
 }
 
@@ -169,31 +165,44 @@ void Dc09Listener::checkSupervision()
         if (!state.failed && now - since > interval) {
             state.failed = true;
             raiseSynthetic(it->tx.accountNo, u'E');
+            const QString name = it->tx.linePrefix + u" #"_s + it->tx.txAccount;
+            const QString account = it->tx.accountNo;
+            core::notices().raise(u"dc09.linkfailed"_s, it.key(), core::NoticeLevel::Alarm,
+                                  [name, account] {
+                                      return loc::format(
+                                          loc::text("IP transmitter L%s (account %s) has sent "
+                                                    "nothing within its supervision interval: "
+                                                    "communication failure."),
+                                          {name, account});
+                                  });
         }
     }
     const int after = transmittersOnline();
     if (after != before)
         emit onlineCountChanged(after);
-    processQueue();
+    if (m_intake)
+        m_intake->process();
 }
 
 void Dc09Listener::raiseSynthetic(const QString &accountNo, QChar qualifier)
 {
-    // Through the same queue and store as the messages: in order, and tried
-    // again while the store cannot take it. Nobody waits for an answer.
-    Incoming in;
-    in.udp = true;
-    in.arrivedMs = monotonicMs();
-    Verdict v;
-    v.kind = Verdict::Store;
-    v.row.protocol = 1;
-    v.row.data = u"18"_s + accountNo + qualifier + u"35000000"_s;
-    in.verdict = v;
-    m_queue.push_back(std::move(in));
+    // Through the intake as the messages: in order, and tried again while
+    // the store cannot take it. Nobody waits for an answer.
+    if (!m_intake)
+        return;
+    IntakeItem item;
+    item.source = this;
+    store::CommsRow row;
+    row.protocol = 1;
+    row.data = u"18"_s + accountNo + qualifier + u"35000000"_s;
+    item.rows.append(row);
+    m_intake->submit(std::move(item));
 }
 
 Dc09Listener::~Dc09Listener()
 {
+    if (m_intake)
+        m_intake->detach(this);
     close();
 }
 
@@ -260,13 +269,21 @@ void Dc09Listener::reloadTransmitters()
             for (const store::Transmitter &t : store::TransmitterStore(m_dm.database()).all())
                 known.insert(txKeyOf(t.linePrefix, t.txAccount), {t, dc09::keyFromHex(t.aesKey.toLatin1())});
         } catch (const core::Error &e) {
-            emit notice(e.message());
+            const QString error = e.message();
+            core::notices().raise(u"dc09.transmitters"_s, QString(), core::NoticeLevel::Warning,
+                                  [error] { return error; });
             return; // the table as it was stays in use
         }
     }
+    core::notices().resolve(u"dc09.transmitters"_s);
     m_transmitters = known;
-    // A transmitter registered now is told about again, should it fail again.
-    m_told.clear();
+    // A transmitter registered now is unknown no longer, and is told about
+    // again should its key or encryption fail.
+    for (auto it = m_transmitters.cbegin(); it != m_transmitters.cend(); ++it) {
+        core::notices().resolve(u"dc09.unknown"_s, it.key());
+        core::notices().resolve(u"dc09.key"_s, it.key());
+        core::notices().resolve(u"dc09.plain"_s, it.key());
+    }
     emit onlineCountChanged(transmittersOnline());
 }
 
@@ -306,25 +323,21 @@ void Dc09Listener::accept()
 void Dc09Listener::readTcp(QTcpSocket *socket)
 {
     auto it = m_cutters.find(socket);
-    if (it == m_cutters.end())
+    if (it == m_cutters.end() || !m_intake)
+        return;
+    // A full intake leaves the bytes in the socket: the panel waits.
+    if (!m_intake->hasRoom(this))
         return;
     const QByteArray bytes = socket->readAll();
     if (bytes.isEmpty())
         return;
-    const qint64 now = monotonicMs();
-    for (const QByteArray &message : it->feed(bytes)) {
-        Incoming in;
-        in.message = message;
-        in.socket = socket;
-        in.arrivedMs = now;
-        enqueue(std::move(in));
-    }
-    processQueue();
+    for (const QByteArray &message : it->feed(bytes))
+        enqueue(message, socket, {}, 0);
+    m_intake->process();
 }
 
 void Dc09Listener::readUdp()
 {
-    const qint64 now = monotonicMs();
     while (m_udp && m_udp->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_udp->receiveDatagram(dc09::kMaxMessageLength + 16);
         // One message per datagram, framed as on a stream.
@@ -332,94 +345,53 @@ void Dc09Listener::readUdp()
         QList<QByteArray> messages = cutter.feed(datagram.data());
         if (messages.isEmpty())
             messages << datagram.data(); // answered NAK
-        for (const QByteArray &message : std::as_const(messages)) {
-            Incoming in;
-            in.message = message;
-            in.udp = true;
-            in.peer = datagram.senderAddress();
-            in.peerPort = quint16(datagram.senderPort());
-            in.arrivedMs = now;
-            enqueue(std::move(in));
-        }
+        for (const QByteArray &message : std::as_const(messages))
+            enqueue(message, nullptr, datagram.senderAddress(), quint16(datagram.senderPort()));
     }
-    processQueue();
+    if (m_intake)
+        m_intake->process();
 }
 
 void Dc09Listener::handleMessage(const QByteArray &message)
 {
-    Incoming in;
-    in.message = message;
-    in.udp = true;
-    in.arrivedMs = monotonicMs();
-    enqueue(std::move(in));
-    processQueue();
+    enqueue(message, nullptr, {}, 0);
+    if (m_intake)
+        m_intake->process();
 }
 
-void Dc09Listener::enqueue(Incoming in)
+void Dc09Listener::enqueue(const QByteArray &message, QTcpSocket *socket,
+                           const QHostAddress &peer, quint16 peerPort)
 {
-    // Beyond the bound a message gets no answer: the panel repeats it.
-    if (m_queue.size() >= size_t(kMaxQueued))
+    // Beyond its share a message gets no answer: the panel repeats it.
+    if (!m_intake || !m_intake->hasRoom(this))
         return;
     // Read as it comes: its time window is the one it arrived in, however
     // long it then waits behind a store held by another program.
-    in.verdict = judge(in);
-    m_queue.push_back(std::move(in));
-}
-
-bool Dc09Listener::mustGiveWay() const
-{
-    // Another handler's unit of work is open below us: a row stored now
-    // would commit or roll back with it, after its ACK had gone.
-    const store::Dataset::State comms = m_dm.tbComms->state();
-    return m_dm.database().inUnitOfWork() || comms == store::Dataset::State::Insert ||
-           comms == store::Dataset::State::Edit;
-}
-
-void Dc09Listener::processQueue()
-{
-    if (m_handling)
-        return;
-    QPointer<Dc09Listener> self(this);
-    m_handling = true;
-    QElapsedTimer slice;
-    slice.start();
-    while (!m_queue.empty()) {
-        if (slice.elapsed() >= kSliceMs) {
-            m_resumeTimer->start(0);
-            break;
-        }
-        if (m_retryTimer->isActive())
-            break;
-        Incoming &front = m_queue.front();
-        if (!front.verdict)
-            front.verdict = judge(front);
-        if (front.verdict->kind == Verdict::Store) {
-            if (m_dm.AppClosing())
-                break; // no answer: the panel repeats it to the next start
-            if (mustGiveWay()) {
-                m_resumeTimer->start(10);
-                break;
-            }
-            storeGroup();
-            if (!self)
-                return;
-            continue;
-        }
-        const Incoming in = std::move(front);
-        m_queue.pop_front();
-        if (in.verdict->kind == Verdict::LinkTest)
-            heard(in.verdict->txKey);
-        send(in, in.verdict->answer);
+    Verdict v = judge(message);
+    IntakeItem item;
+    item.source = this;
+    item.origin = socket;
+    item.payload = message;
+    item.peer = peer;
+    item.peerPort = peerPort;
+    item.answer = v.answer;
+    item.sender = v.txKey;
+    item.content = v.content;
+    if (v.kind == Verdict::Store) {
+        item.rows.append(v.row);
+        item.rows.append(v.moreRows);
+    } else if (v.kind == Verdict::LinkTest) {
+        item.tag = 1;
     }
-    m_handling = false;
+    m_intake->submit(std::move(item));
 }
 
-Dc09Listener::Verdict Dc09Listener::judge(const Incoming &in)
+Dc09Listener::Verdict Dc09Listener::judge(const QByteArray &message)
 {
     Verdict v;
     const QDateTime nowUtc = core::now().toUTC();
     const dc09::Parsed parsed =
-        dc09::parse(in.message, nowUtc, [this](const QByteArray &linePrefix, const QByteArray &account) {
+        dc09::parse(message, nowUtc, [this](const QByteArray &linePrefix, const QByteArray &account) {
             const auto it = m_transmitters.constFind(
                 txKeyOf(QString::fromLatin1(linePrefix), QString::fromLatin1(account)));
             return it == m_transmitters.cend() ? QByteArray() : it->key;
@@ -444,26 +416,40 @@ Dc09Listener::Verdict Dc09Listener::judge(const Incoming &in)
     }
     const QString name = shownName(m.linePrefix, m.account);
     if (known == m_transmitters.cend()) {
-        tellOnce(u"unknown "_s + key,
-                 loc::format(loc::text("IP transmitter %s is not registered: its messages are "
-                                       "refused (DUH). Register it in the account manager."),
-                             {name}));
+        // Anyone who reaches the port can send these: one entry for each of
+        // the first few, then one counting the rest.
+        tell(u"dc09.unknown"_s, key,
+             [name] {
+                 return loc::format(loc::text("IP transmitter %s is not registered: its messages "
+                                              "are refused (DUH). Register it in the account "
+                                              "manager."),
+                                    {name});
+             },
+             [](int sources) {
+                 return loc::format(loc::text("%d more unregistered IP transmitters: their "
+                                              "messages are refused (DUH)."),
+                                    {sources});
+             });
         v.answer = dc09::duh(m);
         return v;
     }
     if (parsed.fault == dc09::Fault::Encrypted) {
-        tellOnce(u"key "_s + key,
-                 loc::format(loc::text("The encrypted messages of IP transmitter %s (account "
-                                       "%s) cannot be read: check its AES key."),
-                             {name, known->tx.accountNo}));
+        const QString account = known->tx.accountNo;
+        tell(u"dc09.key"_s, key, [name, account] {
+            return loc::format(loc::text("The encrypted messages of IP transmitter %s (account "
+                                         "%s) cannot be read: check its AES key."),
+                               {name, account});
+        });
         v.answer = dc09::duh(m);
         return v;
     }
     if (known->tx.encRequired && !m.encrypted) {
-        tellOnce(u"plain "_s + key,
-                 loc::format(loc::text("IP transmitter %s (account %s) sent a message without "
-                                       "the encryption it requires: refused (DUH)."),
-                             {name, known->tx.accountNo}));
+        const QString account = known->tx.accountNo;
+        tell(u"dc09.plain"_s, key, [name, account] {
+            return loc::format(loc::text("IP transmitter %s (account %s) sent a message without "
+                                         "the encryption it requires: refused (DUH)."),
+                               {name, account});
+        });
         v.answer = dc09::duh(m);
         return v;
     }
@@ -515,124 +501,62 @@ Dc09Listener::Verdict Dc09Listener::judge(const Incoming &in)
     return v;
 }
 
-void Dc09Listener::storeGroup()
+bool Dc09Listener::isRepeat(const IntakeItem &item) const
 {
-    QPointer<Dc09Listener> self(this);
-    std::vector<Incoming> taken;
-    QSet<QByteArray> inGroup;
-    const int limit = m_singleMessages > 0 || m_storeUnprocessed ? 1 : kMaxGroup;
-    const bool processNow = !m_storeUnprocessed;
-    const qint64 now = monotonicMs();
-    const StoreAttempt attempt = attemptStore(m_dm.database(), [&]() {
-        QElapsedTimer group;
-        group.start();
-        while (!m_queue.empty() && int(taken.size()) < limit &&
-               (taken.empty() || group.elapsed() < kMaxGroupMs)) {
-            Incoming &front = m_queue.front();
-            if (!front.verdict)
-                front.verdict = judge(front);
-            if (front.verdict->kind != Verdict::Store)
-                break;
-            const Verdict &v = *front.verdict;
-            const QByteArray repeatKey = v.txKey.toLatin1() + ' ' + v.content;
-            const auto state = m_states.constFind(v.txKey);
-            const qint64 storedAt =
-                state == m_states.cend() ? -1 : state->recent.value(v.content, -1);
-            const bool repeat = !v.txKey.isEmpty() &&
-                                (inGroup.contains(repeatKey) ||
-                                 (storedAt >= 0 && now - storedAt <= kRepeatWindowMs));
-            if (!repeat) {
-                store::CommsRow row = v.row;
-                row.at = core::now();
-                const QList<store::CommsRow> more = v.moreRows;
-                inGroup.insert(repeatKey);
-                taken.push_back(std::move(front));
-                m_queue.pop_front();
-                m_dm.StoreEvent(row, processNow);
-                if (!self)
-                    return false;
-                for (store::CommsRow next : more) {
-                    next.at = row.at;
-                    m_dm.StoreEvent(next, processNow);
-                    if (!self)
-                        return false;
-                }
-            } else {
-                taken.push_back(std::move(front));
-                m_queue.pop_front();
-            }
-        }
+    // The panel's repeat of a message stored within the window (or taken
+    // into this same unit of work): answered again, never stored twice.
+    if (item.sender.isEmpty())
+        return false; // a synthetic event
+    if (m_inUnit.contains(item.sender.toLatin1() + ' ' + item.content))
         return true;
-    });
-    if (!self || attempt.outcome == StoreAttempt::Gone)
-        return;
-    if (attempt.outcome == StoreAttempt::Committed) {
-        m_singleMessages = std::max(0, m_singleMessages - int(taken.size()));
-        if (!taken.empty())
-            m_storeUnprocessed = false;
-        m_retry.committed();
-        for (const Incoming &in : taken) {
-            if (in.verdict->txKey.isEmpty())
-                continue; // a synthetic event
-            TxState &state = m_states[in.verdict->txKey];
-            if (!state.recent.contains(in.verdict->content))
-                state.recent.insert(in.verdict->content, now);
-            if (state.recent.size() > 256) {
-                for (auto it = state.recent.begin(); it != state.recent.end();)
-                    it = now - it.value() > kRepeatWindowMs ? state.recent.erase(it) : std::next(it);
-            }
-        }
-        for (const Incoming &in : taken) {
-            heard(in.verdict->txKey);
-            send(in, in.verdict->answer);
-            if (!self)
-                return;
-        }
-        return;
-    }
-    // Nothing of this unit is stored, nothing is answered: every message
-    // goes back where it was.
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-        m_queue.push_front(std::move(*it));
-    if (attempt.outcome == StoreAttempt::Busy) {
-        if (m_retry.busy(monotonicMs()))
-            emit notice(m_dm.database().isReconnecting()
-                            ? loc::text("Alarms from IP transmitters are waiting: the store's server "
-                                        "cannot be reached. They are stored and acknowledged as soon "
-                                        "as it is back.")
-                            : loc::text("Alarms from IP transmitters are waiting: the store is held by "
-                                        "another program. They are stored and acknowledged as soon as "
-                                        "it is free."));
-        m_retryTimer->start(StoreRetry::kLockRetryMs);
-        return;
-    }
-    if (taken.size() > 1) {
-        m_singleMessages = int(taken.size()); // one at a time, to find the one that fails
-        return;
-    }
-    if (!taken.empty() && processNow) {
-        // Processing it failed: stored alone, the processor's retry takes it up.
-        m_storeUnprocessed = true;
-        return;
-    }
-    bool report = false;
-    const int pause = m_retry.failed(&report);
-    if (report && !attempt.error.isEmpty())
-        emit notice(loc::format(loc::text("An alarm from an IP transmitter cannot be stored: %s. "
-                                          "It is not acknowledged, and it is tried again until it "
-                                          "is stored."),
-                                {attempt.error}));
-    m_retryTimer->start(pause);
+    const auto state = m_states.constFind(item.sender);
+    if (state == m_states.cend())
+        return false;
+    const qint64 storedAt = state->recent.value(item.content, -1);
+    return storedAt >= 0 && monotonicMs() - storedAt <= kRepeatWindowMs;
 }
 
-void Dc09Listener::send(const Incoming &to, const QByteArray &answer)
+void Dc09Listener::taking(IntakeItem &item)
+{
+    const QDateTime at = core::now();
+    for (store::CommsRow &row : item.rows)
+        row.at = at;
+    if (!item.repeat && !item.sender.isEmpty())
+        m_inUnit.insert(item.sender.toLatin1() + ' ' + item.content);
+}
+
+void Dc09Listener::committed(const std::vector<IntakeItem *> &items)
+{
+    const qint64 now = monotonicMs();
+    for (const IntakeItem *item : items) {
+        if (item->sender.isEmpty() || item->repeat)
+            continue;
+        TxState &state = m_states[item->sender];
+        if (!state.recent.contains(item->content))
+            state.recent.insert(item->content, now);
+        if (state.recent.size() > 256) {
+            for (auto it = state.recent.begin(); it != state.recent.end();)
+                it = now - it.value() > kRepeatWindowMs ? state.recent.erase(it) : std::next(it);
+        }
+    }
+    m_inUnit.clear();
+}
+
+void Dc09Listener::answer(const IntakeItem &item)
+{
+    if (!item.rows.isEmpty() || item.tag == 1)
+        heard(item.sender);
+    send(item, item.answer);
+}
+
+void Dc09Listener::send(const IntakeItem &to, const QByteArray &answer)
 {
     if (answer.isEmpty())
         return; // a synthetic event: nobody to answer
-    if (to.udp) {
-        if (m_udp && to.peerPort != 0)
+    if (to.peerPort != 0) {
+        if (m_udp)
             m_udp->writeDatagram(answer, to.peer, to.peerPort);
-    } else if (QTcpSocket *socket = to.socket.data()) {
+    } else if (auto *socket = qobject_cast<QTcpSocket *>(to.origin.data())) {
         if (socket->state() == QAbstractSocket::ConnectedState)
             socket->write(answer);
         // A peer that leaves its answers unread is closed; it repeats what
@@ -652,6 +576,7 @@ void Dc09Listener::heard(const QString &txKey)
     state.lastHeardMs = monotonicMs();
     if (state.failed) {
         state.failed = false;
+        core::notices().resolve(u"dc09.linkfailed"_s, txKey);
         const auto known = m_transmitters.constFind(txKey);
         if (known != m_transmitters.cend())
             raiseSynthetic(known->tx.accountNo, u'R');
@@ -661,12 +586,11 @@ void Dc09Listener::heard(const QString &txKey)
         emit onlineCountChanged(after);
 }
 
-void Dc09Listener::tellOnce(const QString &key, const QString &text)
+void Dc09Listener::tell(const QString &kind, const QString &txKey, core::NoticeText text,
+                        core::NoticeSummary summary)
 {
-    if (m_told.contains(key))
-        return;
-    m_told.insert(key);
-    emit notice(text);
+    core::notices().raise(kind, txKey, core::NoticeLevel::Warning, std::move(text),
+                          std::move(summary));
 }
 
 } // namespace pipeline

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/notices.h"
 #include "pipeline/dc09.h"
 #include "pipeline/linksettings.h"
-#include "pipeline/storeattempt.h"
+#include "pipeline/intake.h"
 #include "store/eventstore.h"
 #include "store/transmitters.h"
 
@@ -53,20 +54,13 @@ LinkSettings toSettings(const Dc09Options &options);
 // A message that cannot be stored gets no answer, so that the panel repeats
 // it; a repeat of a stored message is acknowledged again, never stored twice.
 // Every message waits its turn in one queue, in the order it came.
-class Dc09Listener : public QObject
+class Dc09Listener : public QObject, public IntakeSource
 {
     Q_OBJECT
 public:
-    // Messages waiting beyond this are dropped unanswered (the panel repeats).
-    static constexpr int kMaxQueued = 4096;
     static constexpr int kMaxConnections = 256;
     // Answer bytes a TCP peer may leave unread before it is closed.
     static constexpr int kMaxUnsentBytes = 64 * 1024;
-    // Stored and processed in one unit of work: at most this many, or as
-    // many as this many milliseconds take.
-    static constexpr int kMaxGroup = 64;
-    static constexpr int kMaxGroupMs = 20;
-    static constexpr int kSliceMs = 50;
     // How long a stored message is remembered, to know the panel's repeat.
     static constexpr int kRepeatWindowMs = 5 * 60 * 1000;
 
@@ -88,7 +82,7 @@ public:
     // The same, by line prefix and account ("0#1234").
     QSet<QString> onlineTransmitters() const;
     int transmittersRegistered() const { return int(m_transmitters.size()); }
-    qsizetype queued() const { return m_queue.size(); }
+    qsizetype queued() const { return m_intake ? qsizetype(m_intake->queued(this)) : 0; }
 
     // A whole message (without LF and CR) as if it came over UDP from
     // nowhere: for fuzzers and tests. Its answer goes nowhere.
@@ -106,9 +100,6 @@ public:
     void checkSupervision();
 
 signals:
-    // Something the operator should know, said once (an unknown transmitter,
-    // a store held by another program).
-    void notice(const QString &text);
     void onlineCountChanged(int count);
     void answered(const QByteArray &answer);
 
@@ -125,16 +116,6 @@ private:
         QList<store::CommsRow> moreRows;
         QByteArray content;  // what a repeat must match
     };
-    struct Incoming
-    {
-        QByteArray message;
-        QPointer<QTcpSocket> socket; // TCP; null for UDP
-        QHostAddress peer;           // UDP sender
-        quint16 peerPort = 0;
-        bool udp = false;
-        qint64 arrivedMs = 0;
-        std::optional<Verdict> verdict; // once read
-    };
     struct TxState
     {
         qint64 lastHeardMs = -1;
@@ -150,33 +131,35 @@ private:
     void accept();
     void readTcp(QTcpSocket *socket);
     void readUdp();
-    void enqueue(Incoming in);
-    void processQueue();
-    Verdict judge(const Incoming &in);
-    void storeGroup();
-    void send(const Incoming &to, const QByteArray &answer);
+    // Read as it comes, then queued in the intake (when it has room).
+    void enqueue(const QByteArray &message, QTcpSocket *socket, const QHostAddress &peer,
+                 quint16 peerPort);
+    Verdict judge(const QByteArray &message);
+    void send(const IntakeItem &to, const QByteArray &answer);
     void heard(const QString &txKey);
     void raiseSynthetic(const QString &accountNo, QChar qualifier);
-    void tellOnce(const QString &key, const QString &text);
-    bool mustGiveWay() const;
+    void tell(const QString &kind, const QString &txKey, core::NoticeText text,
+              core::NoticeSummary summary = {});
+
+    // The intake's side of the receiver.
+    bool pull(bool) override { return false; }
+    void unitStarting() override { m_inUnit.clear(); }
+    bool isRepeat(const IntakeItem &item) const override;
+    void taking(IntakeItem &item) override;
+    void committed(const std::vector<IntakeItem *> &items) override;
+    void answer(const IntakeItem &item) override;
 
     store::TDMod &m_dm;
     QTcpServer *m_tcp = nullptr;
     QUdpSocket *m_udp = nullptr;
-    QTimer *m_retryTimer = nullptr;
-    QTimer *m_resumeTimer = nullptr;
+    QPointer<Intake> m_intake;
     QTimer *m_superviseTimer = nullptr;
     qint64 m_startedMs = 0;
     qint64 m_minuteMs = 60000;
     QHash<QTcpSocket *, dc09::StreamCutter> m_cutters;
-    std::deque<Incoming> m_queue;
     QHash<QString, Known> m_transmitters; // by line prefix "#" account
     QHash<QString, TxState> m_states;
-    QSet<QString> m_told;
-    StoreRetry m_retry;
-    int m_singleMessages = 0;
-    bool m_storeUnprocessed = false;
-    bool m_handling = false;
+    QSet<QByteArray> m_inUnit; // taken into the unit of work being filled
 };
 
 } // namespace pipeline

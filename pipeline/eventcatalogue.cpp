@@ -113,8 +113,6 @@ EventCatalogueTable &catalogueStorage()
 
 // ---- Event message ---------------------------------------------------------
 
-namespace {
-
 std::optional<int> decimalField(const QString &text)
 {
     qsizetype i = 0;
@@ -133,8 +131,6 @@ std::optional<int> decimalField(const QString &text)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 std::optional<EventMessage> DecodeEventMessage(const QString &data, EventMessageError *error)
 {

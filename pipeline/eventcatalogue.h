@@ -46,6 +46,9 @@ struct EventMessageError
     QString text;
 };
 
+// A whole number written in decimal: an optional sign, then digits, no blanks.
+std::optional<int> decimalField(const QString &text);
+
 // Decodes the event message. Fields are taken by position; a short message
 // leaves the missing fields empty. Code, group and number must be decimal
 // integers (an optional sign, then digits; no blanks). When one is not, the

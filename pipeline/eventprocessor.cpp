@@ -9,7 +9,7 @@
 #include "store/database.h"
 #include "store/errors.h"
 #include "core/events.h"
-#include "core/messages.h"
+#include "core/notices.h"
 #include "store/tdmod.h"
 
 #include <QPointer>
@@ -162,17 +162,8 @@ std::optional<int> EventProcessor::processStored(const store::CommsRow &row)
 
 void EventProcessor::showInlineFailure()
 {
-    // Not from inside the receiver's frame loop: its box would hold up every
-    // frame behind it.
-    QTimer::singleShot(0, this, [this] {
-        if (m_failureShowing || m_inlineFailure.isEmpty())
-            return;
-        m_failureShowing = true;
-        QPointer<EventProcessor> self(this);
-        core::messages().error(std::exchange(m_inlineFailure, QString()));
-        if (self)
-            m_failureShowing = false;
-    });
+    if (!m_inlineFailure.isEmpty())
+        reportLater(std::exchange(m_inlineFailure, QString()));
 }
 
 void EventProcessor::queueAfterCommit(const Effects &effects)
@@ -254,21 +245,20 @@ void EventProcessor::run()
             const auto done = qScopeGuard([this] { m_running = false; });
             failure = processWaiting();
         }
-        if (failure.isEmpty())
+        if (failure.isEmpty()) {
+            core::notices().resolve(QStringLiteral("event.failed"));
             return;
-        // Shown once the failed event is finished, so that events arriving
-        // while the box is open are processed meanwhile. At start-up the port
-        // opens after the backlog: the box waits until it is open.
-        if (m_backlogRun)
-            reportLater(failure);
-        else
-            core::messages().error(failure);
+        }
+        // Told in the notice area: nothing waits for the operator to read it.
+        reportLater(failure);
     }
 }
 
 void EventProcessor::reportLater(const QString &text)
 {
-    QTimer::singleShot(0, this, [text] { core::messages().error(text); });
+    qWarning("Event processor: %s", qUtf8Printable(text));
+    core::notices().raise(QStringLiteral("event.failed"), QString(), core::NoticeLevel::Alarm,
+                          [text] { return text; });
 }
 
 QString EventProcessor::processWaiting()

@@ -133,7 +133,6 @@ private:
     bool m_mailReported = false; // the operator knows an e-mail could not be queued
     bool m_idle = false;         // no stored row is known to wait
     bool m_inline = false;       // an event is being processed where it was stored
-    bool m_failureShowing = false;
     QString m_inlineFailure;     // to show once the receiver's unit of work is done
     int m_retryMs = 0;           // pause before the next try of a waiting event
 };

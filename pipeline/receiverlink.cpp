@@ -3,8 +3,9 @@
 #include "localization/texts.h"
 #include "core/clock.h"
 #include "store/errors.h"
-#include "core/messages.h"
 #include "store/tdmod.h"
+#include "pipeline/eventcatalogue.h"
+#include "localization/format.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,11 +29,9 @@ namespace {
 
 constexpr char kDC4 = '\x14';
 constexpr char kAck = '\x06';
-// Frames cut but not yet handled. Past this the sockets are left unread, so
-// a flood waits in the network buffers instead of in memory.
-constexpr std::size_t kMaxQueuedFrames = 1024;
-// How soon a frame that gave way to another unit of work is tried again.
-constexpr int kGiveWayRetryMs = 100;
+// A repeat of the last frame of a line that was cut comes this soon after it:
+// later, the same frame is a new report.
+constexpr qint64 kCarriedRepeatMs = 60 * 1000;
 // A copy of an unacknowledged frame coming this much later is the receiver
 // repeating it after its ACK timeout; sooner, it is a second frame of a stream
 // sent without waiting for ACKs.
@@ -80,50 +79,26 @@ const QString &heartbeatBody()
     return body;
 }
 
-// An optional sign, then digits; no blanks.
-std::optional<int> decimalNumber(const QString &text)
-{
-    qsizetype i = 0;
-    if (!text.isEmpty() && (text.at(0) == u'-' || text.at(0) == u'+'))
-        i = 1;
-    if (i >= text.size())
-        return std::nullopt;
-    for (qsizetype k = i; k < text.size(); ++k) {
-        if (text.at(k) < u'0' || text.at(k) > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 } // namespace
 
 ReceiverLink::ReceiverLink(store::TDMod &dm, LinkConsole &console, QObject *parent)
     : QObject(parent), m_dm(dm), m_console(console), m_server(new QTcpServer(this)),
-      m_tickTmr(new QTimer(this)), m_giveWayTimer(new QTimer(this))
+      m_tickTmr(new QTimer(this)), m_intake(&Intake::of(dm))
 {
     m_tickTmr->setObjectName(u"TickTmr"_s);
     m_tickTmr->setInterval(1000);
     connect(m_tickTmr, &QTimer::timeout, this, &ReceiverLink::TickTmrTimer);
     connect(m_server, &QTcpServer::newConnection, this, &ReceiverLink::TCPortWsAccept);
-    m_giveWayTimer->setSingleShot(true);
-    m_giveWayTimer->setInterval(kGiveWayRetryMs);
-    connect(m_giveWayTimer, &QTimer::timeout, this, &ReceiverLink::processQueue);
-    m_resumeTimer = new QTimer(this);
-    m_resumeTimer->setSingleShot(true);
-    m_resumeTimer->setInterval(0);
-    connect(m_resumeTimer, &QTimer::timeout, this, &ReceiverLink::processQueue);
-    m_storeRetry = new QTimer(this);
-    m_storeRetry->setSingleShot(true);
-    connect(m_storeRetry, &QTimer::timeout, this, &ReceiverLink::processQueue);
     m_reopenTimer = new QTimer(this);
     m_reopenTimer->setSingleShot(true);
     connect(m_reopenTimer, &QTimer::timeout, this, &ReceiverLink::openDevice);
+    m_intake->attach(this);
 }
 
 ReceiverLink::~ReceiverLink()
 {
+    if (m_intake)
+        m_intake->detach(this);
     for (auto it = m_connections.keyBegin(); it != m_connections.keyEnd(); ++it) {
         (*it)->disconnect(this);
         if (auto *socket = qobject_cast<QAbstractSocket *>(*it))
@@ -145,7 +120,9 @@ bool ReceiverLink::open(const QString &port, QString *error)
         if (error)
             *error = text;
         else
-            core::messages().error(text);
+            notify(u"link.open"_s, core::NoticeLevel::Alarm, [port] {
+                return loc::text("'%1' is not a valid port number").arg(port);
+            });
         return false;
     }
     QHostAddress address(QHostAddress::LocalHost);
@@ -157,10 +134,11 @@ bool ReceiverLink::open(const QString &port, QString *error)
     } else if (!address.setAddress(wanted)) {
         // Never a port left closed for a typing error, nor waiting for the
         // box about it: the receiver runs here.
-        reportError(
-            loc::text("'%1' is not an address to listen on; the receiver port listens on "
-                      "this machine only (127.0.0.1)")
-                .arg(wanted));
+        notify(u"link.address"_s, core::NoticeLevel::Warning, [wanted] {
+            return loc::text("'%1' is not an address to listen on; the receiver port listens on "
+                             "this machine only (127.0.0.1)")
+                .arg(wanted);
+        });
         address = QHostAddress::LocalHost;
     }
     if (m_server->isListening() && m_server->serverAddress() == address && number != 0 &&
@@ -170,15 +148,17 @@ bool ReceiverLink::open(const QString &port, QString *error)
     }
     auto *server = new QTcpServer(this);
     if (!server->listen(address, static_cast<quint16>(number))) {
-        const QString text =
-            loc::text("Cannot listen on port %1: %2").arg(port, server->errorString());
+        const QString reason = server->errorString();
         delete server;
         if (error)
-            *error = text;
+            *error = loc::text("Cannot listen on port %1: %2").arg(port, reason);
         else
-            core::messages().error(text);
+            notify(u"link.open"_s, core::NoticeLevel::Alarm, [port, reason] {
+                return loc::text("Cannot listen on port %1: %2").arg(port, reason);
+            });
         return false;
     }
+    resolve(u"link.open"_s);
     close();
     delete m_server;
     m_server = server;
@@ -217,9 +197,10 @@ void ReceiverLink::close()
     m_connections.clear();
     // Never acknowledged, so never stored: the receiver repeats them to
     // whichever link answers it next.
-    std::erase_if(m_queue, [&devices](const QueuedFrame &q) {
-        return q.from && devices.contains(q.from.data());
-    });
+    if (m_intake)
+        m_intake->drop(this, [&devices](const IntakeItem &item) {
+            return item.origin && devices.contains(qobject_cast<QIODevice *>(item.origin.data()));
+        });
     for (QIODevice *device : devices) {
         device->disconnect(this);
         endDevice(device, false);
@@ -306,13 +287,16 @@ void ReceiverLink::openDevice()
 
 void ReceiverLink::openFailed(const QString &error)
 {
-    if (!std::exchange(m_openFailureReported, true))
-        reportError(loc::text("%1 cannot be opened: %2. It is tried again until it opens.")
-                        .arg(m_name.isEmpty() ? linkName(m_source == Source::Serial
+    if (!std::exchange(m_openFailureReported, true)) {
+        const QString name = m_name.isEmpty() ? linkName(m_source == Source::Serial
                                                              ? toSettings(m_serialLine)
                                                              : toSettings(m_clientAddress))
-                                              : m_name,
-                             error));
+                                              : m_name;
+        notify(u"link.open"_s, core::NoticeLevel::Alarm, [name, error] {
+            return loc::text("%1 cannot be opened: %2. It is tried again until it opens.")
+                .arg(name, error);
+        });
+    }
     reopenLater();
 }
 
@@ -354,7 +338,7 @@ void ReceiverLink::disarm()
 {
     m_tickTmr->stop();
     m_watchdog = 0;
-    m_offlineWarningPending = false;
+    resolve(u"receiver.offline"_s);
 }
 
 bool ReceiverLink::ReceiverConnected() const
@@ -395,6 +379,15 @@ void ReceiverLink::attach(QIODevice *device)
     if (device == m_device) {
         m_reopenMs = 0;
         m_openFailureReported = false;
+        resolve(u"link.open"_s);
+        // The frame last taken before a cut: the receiver's first frame on
+        // the new line may be its repeat.
+        if (m_carried.arrivedMs >= 0) {
+            Connection &c = m_connections[device];
+            c.lastFrame = m_carried.frame;
+            c.lastArrivedMs = m_carried.arrivedMs;
+            c.carried = true;
+        }
     }
     connect(device, &QIODevice::readyRead, this, [this, device] { TCPortTriggerAvail(device); });
     showLinkStatus();
@@ -407,6 +400,7 @@ void ReceiverLink::TCPortWsDisconnect(QIODevice *device)
     // Frames that came in just before the close are still stored; their ACK
     // has nowhere to go, so the receiver repeats them.
     readFrom(device, true);
+    keepCarried(device);
     m_connections.remove(device);
     device->disconnect(this);
     if (qobject_cast<QSerialPort *>(device))
@@ -417,13 +411,22 @@ void ReceiverLink::TCPortWsDisconnect(QIODevice *device)
         reopenLater();
     }
     showLinkStatus();
-    processQueue();
+    process();
 }
 
 void ReceiverLink::TCPortTriggerAvail(QIODevice *device)
 {
     readFrom(device, false);
-    processQueue();
+    process();
+}
+
+void ReceiverLink::keepCarried(QIODevice *device)
+{
+    if (device != m_device || m_source == Source::Port)
+        return;
+    const auto it = m_connections.constFind(device);
+    if (it != m_connections.cend() && it->lastArrivedMs >= 0 && it->lastAckedMs < 0)
+        m_carried = {it->lastFrame, it->lastArrivedMs};
 }
 
 void ReceiverLink::readFrom(QIODevice *socket, bool force)
@@ -431,8 +434,8 @@ void ReceiverLink::readFrom(QIODevice *socket, bool force)
     auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
-    // A full queue leaves the bytes in the socket until the loop has room.
-    if (!force && m_queue.size() >= kMaxQueuedFrames)
+    // A full queue leaves the bytes in the socket until the intake has room.
+    if (!force && m_intake && !m_intake->hasRoom(this))
         return;
     const QByteArray bytes = socket->readAll();
     if (bytes.isEmpty() || it->closing)
@@ -474,7 +477,7 @@ void ReceiverLink::cutFrames(QIODevice *socket, Connection &connection, const QB
         if (connection.discarding) {
             connection.discarding = false;
         } else {
-            m_queue.push_back({connection.buffer.left(kMaxFrameLength), socket, monotonicMs()});
+            submitFrame(connection.buffer.left(kMaxFrameLength), socket);
             connection.buffer.clear();
         }
         pos = dc4 + 1;
@@ -492,81 +495,56 @@ void ReceiverLink::showLinkStatus()
 
 void ReceiverLink::HandleReceiverFrame(const QByteArray &frame, QIODevice *from)
 {
-    m_queue.push_back({frame.left(kMaxFrameLength), from, monotonicMs()});
-    processQueue();
+    submitFrame(frame.left(kMaxFrameLength), from);
+    process();
 }
 
 void ReceiverLink::FeedReceiverBytes(const QByteArray &bytes)
 {
     cutFrames(nullptr, m_unconnected, bytes);
-    processQueue();
+    process();
 }
 
-void ReceiverLink::processQueue()
+void ReceiverLink::process()
 {
-    // Frames are handled one at a time, in the order they came. Nothing in
-    // here waits for the store or dispatches events; the guard is for a
-    // caller that reaches us from inside a step of the loop.
-    if (m_handling)
+    if (m_intake)
+        m_intake->process();
+}
+
+void ReceiverLink::submitFrame(const QByteArray &frame, QIODevice *from)
+{
+    if (!m_intake)
         return;
-    QPointer<ReceiverLink> self(this);
-    m_handling = true;
-    QElapsedTimer slice;
-    slice.start();
-    for (;;) {
-        readWaitingBytes();
-        if (m_queue.empty() && !pollConnections())
-            break;
-        if (m_queue.empty())
-            continue;
-        // A flood is taken in slices, so that the timers run on time and the
-        // screen repaints between them.
-        if (slice.elapsed() >= kSliceMs) {
-            flushAcks();
-            closeAnswered();
-            m_resumeTimer->start();
-            m_handling = false;
-            return; // boxes wait until the frames waiting now are handled
-        }
-        // The store refused the frame at the front: everything waits behind
-        // it, in order, until the retry.
-        if (m_storeRetry->isActive())
-            break;
-        if (mustGiveWay(m_queue.front())) {
-            m_giveWayTimer->start();
-            break;
-        }
-        if (storableEvent(m_queue.front())) {
-            storeGroup();
-            if (!self)
-                return;
-            continue;
-        }
-        const QueuedFrame queued = m_queue.front();
-        m_queue.pop_front();
-        handleFrame(queued);
-        if (!self)
-            return;
+    IntakeItem item;
+    item.source = this;
+    item.origin = from;
+    item.payload = frame;
+    item.epoch = m_closes;
+    // An event frame with readable numbers is stored before its ACK; every
+    // other frame is answered in its turn.
+    if (const std::optional<EventFrame> event = storableEvent(frame)) {
+        store::CommsRow row;
+        row.rxNo = event->rxNo;
+        row.lineNo = event->lineNo;
+        row.protocol = event->protocol;
+        row.data = event->data;
+        item.rows.append(row);
     }
-    flushAcks();
-    closeAnswered();
-    m_handling = false;
-    if (!m_pendingError.isEmpty() || m_offlineWarningPending)
-        scheduleReports();
+    m_intake->submit(std::move(item));
 }
 
-std::optional<ReceiverLink::EventFrame> ReceiverLink::storableEvent(const QueuedFrame &queued) const
+std::optional<ReceiverLink::EventFrame> ReceiverLink::storableEvent(const QByteArray &bytes) const
 {
-    if (m_dm.AppClosing() || queued.frame.isEmpty())
+    if (bytes.isEmpty())
         return std::nullopt;
-    const char type = queued.frame.at(0);
+    const char type = bytes.at(0);
     if (type != '5' && type != 'S')
         return std::nullopt;
-    const QString frame = QString::fromLatin1(queued.frame.left(kMaxFrameLength));
-    const std::optional<int> rxNo = decimalNumber(frame.mid(1, 2));
-    const std::optional<int> lineNo = decimalNumber(frame.mid(3, 1));
+    const QString frame = QString::fromLatin1(bytes.left(kMaxFrameLength));
+    const std::optional<int> rxNo = decimalField(frame.mid(1, 2));
+    const std::optional<int> lineNo = decimalField(frame.mid(3, 1));
     if (!rxNo || !lineNo)
-        return std::nullopt; // taken and reported one by one
+        return std::nullopt; // taken and reported in its turn
     EventFrame event;
     event.rxNo = *rxNo;
     event.lineNo = *lineNo;
@@ -581,139 +559,18 @@ std::optional<ReceiverLink::EventFrame> ReceiverLink::storableEvent(const Queued
     return event;
 }
 
-void ReceiverLink::storeGroup()
+// ---- The intake's side -----------------------------------------------------
+
+bool ReceiverLink::pull(bool poll)
 {
-    // The frames waiting at the front are stored and processed in one unit
-    // of work; only after its commit is each acknowledged, in order. The
-    // store is never waited for here: a refused lock leaves every frame where
-    // it is and tries again from a timer, so that no box or dialog opened
-    // meanwhile can hold up storing and acknowledging.
-    QPointer<ReceiverLink> self(this);
-    std::vector<QueuedFrame> taken;
-    const int limit = m_singleFrames > 0 || m_storeUnprocessed ? 1 : kMaxGroupFrames;
-    const bool processNow = !m_storeUnprocessed;
-    const int closesBefore = m_closes;
-    const StoreAttempt attempt = attemptStore(m_dm.database(), [&]() {
-        QElapsedTimer group;
-        group.start();
-        while (!m_queue.empty() && int(taken.size()) < limit &&
-               (taken.empty() || group.elapsed() < kMaxGroupMs)) {
-            QueuedFrame &queued = m_queue.front();
-            const std::optional<EventFrame> event = storableEvent(queued);
-            if (!event)
-                break;
-            const QDateTime at = core::now();
-            if (!queued.logged) {
-                logLine(at, QString::fromLatin1(queued.frame));
-                queued.logged = true;
-            }
-            if (isRepeat(queued)) {
-                // The receiver's repeat of a frame it has no ACK for yet:
-                // that frame's one ACK answers both.
-                m_queue.pop_front();
-                continue;
-            }
-            if (event->protocol == 1)
-                markReceiverOnline();
-            // Should this unit not commit, the frame is taken again first,
-            // before anything this could be compared with.
-            if (QIODevice *socket = queued.from.data()) {
-                auto connection = m_connections.find(socket);
-                if (connection != m_connections.end()) {
-                    connection->lastFrame = queued.frame;
-                    connection->lastArrivedMs = queued.arrivedMs;
-                    connection->lastAckedMs = -1;
-                }
-            }
-            store::CommsRow row;
-            row.at = at;
-            row.rxNo = event->rxNo;
-            row.lineNo = event->lineNo;
-            row.protocol = event->protocol;
-            row.data = event->data;
-            taken.push_back(queued);
-            m_queue.pop_front();
-            m_dm.StoreEvent(row, processNow);
-            if (!self)
-                return false;
-        }
-        return true;
-    });
-    if (!self || attempt.outcome == StoreAttempt::Gone)
-        return;
-    if (attempt.outcome == StoreAttempt::Committed) {
-        m_singleFrames = std::max(0, m_singleFrames - int(taken.size()));
-        if (!taken.empty())
-            m_storeUnprocessed = false;
-        m_retry.committed();
-        // A repeat the receiver sent before this ACK must be known as one:
-        // read what it sent so far before the ACK goes out.
-        QSet<QIODevice *> read;
-        for (const QueuedFrame &queued : taken) {
-            QIODevice *socket = queued.from.data();
-            if (socket && !read.contains(socket)) {
-                read.insert(socket);
-                readFrom(socket, true);
-            }
-        }
-        for (const QueuedFrame &queued : taken) {
-            SendAck(queued.from);
-            if (!self)
-                return;
-            if (QIODevice *socket = queued.from.data()) {
-                auto connection = m_connections.find(socket);
-                if (connection != m_connections.end())
-                    connection->lastAckedMs = monotonicMs();
-            }
-        }
-        flushAcks();
-        return;
-    }
-    // Nothing of this unit is stored: every frame goes back where it was,
-    // but for those of connections the link closed meanwhile (given up
-    // while the store's server was away), which close() dropped too.
-    const bool closedMeanwhile = m_closes != closesBefore;
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-        if (!closedMeanwhile || !it->from || m_connections.contains(it->from.data()))
-            m_queue.push_front(*it);
-    }
-    if (attempt.outcome == StoreAttempt::Busy) {
-        // Held by another program: tried again soon, and the operator is told
-        // when it lasts.
-        if (m_retry.busy(monotonicMs()))
-            reportError(m_dm.database().isReconnecting()
-                            ? loc::text("Received alarms are waiting: the store's server cannot be "
-                                        "reached. They are stored and acknowledged as soon as it is "
-                                        "back.")
-                            : loc::text("Received alarms are waiting: the store is held by another "
-                                        "program. They are stored and acknowledged as soon as it is "
-                                        "free."));
-        m_storeRetry->start(kLockRetryMs);
-        return;
-    }
-    if (taken.size() > 1) {
-        // One frame at a time, so that the one that fails is found.
-        m_singleFrames = int(taken.size());
-        return;
-    }
-    if (!taken.empty() && processNow) {
-        // Processing it in the same unit of work failed: stored alone, it is
-        // acknowledged, and the processor's own retry takes it up.
-        m_storeUnprocessed = true;
-        return;
-    }
-    // The row itself cannot be stored (a full disk, a failing store): it
-    // waits with everything behind it, and is tried again.
-    bool report = false;
-    const int pause = m_retry.failed(&report);
-    if (!attempt.error.isEmpty() && report)
-        reportError(loc::text("A received alarm cannot be stored: %1. It is not acknowledged, "
-                              "and it is tried again until it is stored.")
-                        .arg(attempt.error));
-    m_storeRetry->start(pause);
+    const std::size_t before = m_intake ? m_intake->queued(this) : 0;
+    readWaitingBytes();
+    if (poll)
+        pollConnections();
+    return m_intake && m_intake->queued(this) > before;
 }
 
-bool ReceiverLink::isRepeat(const QueuedFrame &queued) const
+bool ReceiverLink::isRepeat(const IntakeItem &item) const
 {
     // A receiver that waits for each ACK repeats its frame when the ACK is
     // late (a store held longer than its ACK timeout). A copy of the last
@@ -722,44 +579,143 @@ bool ReceiverLink::isRepeat(const QueuedFrame &queued) const
     // and its own ACK would answer a frame sent after it, before that one
     // is stored. A copy coming sooner is a second frame of a stream sent
     // without waiting.
-    QIODevice *socket = queued.from.data();
+    auto *socket = qobject_cast<QIODevice *>(item.origin.data());
     if (!socket)
         return false;
     const auto it = m_connections.constFind(socket);
-    if (it == m_connections.cend() || it->lastArrivedMs < 0 || queued.frame != it->lastFrame)
+    if (it == m_connections.cend() || it->lastArrivedMs < 0 || item.payload != it->lastFrame)
         return false;
-    return queued.arrivedMs - it->lastArrivedMs >= kRepeatAfterMs &&
-           (it->lastAckedMs < 0 || queued.arrivedMs < it->lastAckedMs);
+    if (it->carried) // the first frame after a cut of the line
+        return item.arrivedMs - it->lastArrivedMs <= kCarriedRepeatMs;
+    return item.arrivedMs - it->lastArrivedMs >= kRepeatAfterMs &&
+           (it->lastAckedMs < 0 || item.arrivedMs < it->lastAckedMs);
 }
 
-bool ReceiverLink::mustGiveWay(const QueuedFrame &queued) const
+void ReceiverLink::taking(IntakeItem &item)
 {
-    if (m_dm.AppClosing() || queued.frame.isEmpty() ||
-        (queued.frame.at(0) != '5' && queued.frame.at(0) != 'S'))
-        return false;
-    // Another handler's unit of work is open below us (we run inside one of
-    // its waits or boxes): a row stored now would commit or roll back with
-    // it, after its ACK had gone. Nor may we post a row it is building.
-    const store::Dataset::State comms = m_dm.tbComms->state();
-    return m_dm.database().inUnitOfWork() || comms == store::Dataset::State::Insert ||
-           comms == store::Dataset::State::Edit;
+    const QDateTime at = core::now();
+    for (store::CommsRow &row : item.rows)
+        row.at = at;
+    if (!item.logged) {
+        logLine(at, QString::fromLatin1(item.payload));
+        item.logged = true;
+    }
+    auto *socket = qobject_cast<QIODevice *>(item.origin.data());
+    const auto connection = socket ? m_connections.find(socket) : m_connections.end();
+    if (item.repeat) {
+        // Repeated after a cut: its first ACK may never have reached the
+        // receiver, so this one is answered. Otherwise the first frame's ACK
+        // answers both.
+        item.tag = connection != m_connections.end() && connection->carried ? 1 : 0;
+        if (connection != m_connections.end())
+            connection->carried = false;
+        return;
+    }
+    if (!item.rows.isEmpty() && item.rows.front().protocol == 1)
+        markReceiverOnline();
+    // Should this unit not commit, the frame is taken again first, before
+    // anything this could be compared with.
+    if (connection != m_connections.end()) {
+        connection->lastFrame = item.payload;
+        connection->lastArrivedMs = item.arrivedMs;
+        connection->lastAckedMs = -1;
+        connection->carried = false;
+    } else if (socket && m_source != Source::Port) {
+        // Its line was cut before it was taken: the receiver repeats it on
+        // the next one.
+        m_carried = {item.payload, item.arrivedMs};
+    }
 }
 
-bool ReceiverLink::pollConnections()
+void ReceiverLink::committed(const std::vector<IntakeItem *> &items)
+{
+    // A repeat the receiver sent before this ACK must be known as one: read
+    // what it sent so far before the ACK goes out.
+    QSet<QIODevice *> read;
+    for (const IntakeItem *item : items) {
+        auto *socket = qobject_cast<QIODevice *>(item->origin.data());
+        if (socket && !read.contains(socket)) {
+            read.insert(socket);
+            readFrom(socket, true);
+        }
+    }
+}
+
+bool ReceiverLink::keep(const IntakeItem &item) const
+{
+    // Frames of connections the link closed (given up while the store's
+    // server was away) were dropped with them: never acknowledged.
+    auto *socket = qobject_cast<QIODevice *>(item.origin.data());
+    return item.epoch == m_closes || !item.origin || m_connections.contains(socket);
+}
+
+void ReceiverLink::refused(const IntakeItem &item)
+{
+    // The program closes: logged, neither acknowledged nor stored.
+    if (!item.logged)
+        logLine(core::now(), QString::fromLatin1(item.payload));
+}
+
+void ReceiverLink::answer(const IntakeItem &item)
+{
+    auto *socket = qobject_cast<QIODevice *>(item.origin.data());
+    if (!item.rows.isEmpty()) {
+        if (item.repeat && item.tag == 0)
+            return;
+        SendAck(socket);
+        const auto connection = socket ? m_connections.find(socket) : m_connections.end();
+        if (connection != m_connections.end() && !item.repeat)
+            connection->lastAckedMs = monotonicMs();
+        m_carried = {};
+        return;
+    }
+    // A failure in one frame is reported and never stops the frames after it.
+    try {
+        const QString frame = QString::fromLatin1(item.payload.left(kMaxFrameLength));
+        if (!item.logged)
+            logLine(core::now(), frame);
+        const QChar type = frame.isEmpty() ? QChar() : frame.at(0);
+        if (type == u'5')
+            markReceiverOnline();
+        SendAck(socket);
+        if (type == u'1' && frame.mid(1, 19) == heartbeatBody())
+            markReceiverOnline();
+        if (type == u'5' || type == u'S') {
+            // Numbers that cannot be read: repeating it would not make it
+            // readable, so it is taken, and told.
+            const QString rxText = frame.mid(1, 2);
+            const QString lineText = frame.mid(3, 1);
+            const QString bad = decimalField(rxText) ? lineText : rxText;
+            notify(u"frame.invalid"_s, core::NoticeLevel::Warning, [bad] {
+                return loc::text("'%1' is not a valid integer value").arg(bad);
+            });
+        }
+    } catch (const std::exception &e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        notify(u"frame.failed"_s, core::NoticeLevel::Warning, [what] { return what; });
+    }
+}
+
+void ReceiverLink::settle()
+{
+    flushAcks();
+    closeAnswered();
+}
+
+void ReceiverLink::pollConnections()
 {
     // A socket whose read buffer once filled up may announce nothing more
     // while the peer's bytes wait in the network buffers: a receiver that
     // sent a burst and now waits for its ACKs would wait for ever. So the
-    // queue, once empty, asks every connection directly.
+    // intake, once empty, asks every connection directly.
     const QList<QIODevice *> sockets = m_connections.keys();
-    bool waiting = false;
     for (QIODevice *socket : sockets) {
         if (!m_connections.contains(socket) || !isUp(socket))
             continue;
         socket->waitForReadyRead(0);
-        waiting = waiting || socket->bytesAvailable() > 0;
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket, false);
     }
-    return waiting || !m_queue.empty();
 }
 
 void ReceiverLink::readWaitingBytes()
@@ -768,47 +724,8 @@ void ReceiverLink::readWaitingBytes()
     // handled further down the stack: what it got meanwhile is picked up here.
     const QList<QIODevice *> sockets = m_connections.keys();
     for (QIODevice *socket : sockets) {
-        if (socket->bytesAvailable() > 0)
+        if (m_connections.contains(socket) && socket->bytesAvailable() > 0)
             readFrom(socket, false);
-    }
-}
-
-void ReceiverLink::handleFrame(const QueuedFrame &queued)
-{
-    // A failure in one frame is reported and never stops the frames after it.
-    try {
-        const QString frame = QString::fromLatin1(queued.frame.left(kMaxFrameLength));
-        if (!queued.logged)
-            logLine(core::now(), frame);
-        if (m_dm.AppClosing())
-            return;
-
-        const QChar type = frame.isEmpty() ? QChar() : frame.at(0);
-        if (type != u'5' && type != u'S') {
-            SendAck(queued.from);
-            if (type == u'1' && frame.mid(1, 19) == heartbeatBody())
-                markReceiverOnline();
-            return;
-        }
-
-        if (type == u'5')
-            markReceiverOnline();
-        const QString rxText = frame.mid(1, 2);
-        const QString lineText = frame.mid(3, 1);
-        const std::optional<int> rxNo = decimalNumber(rxText);
-        const std::optional<int> lineNo = decimalNumber(lineText);
-        if (!rxNo || !lineNo) {
-            // Repeating it would not make it readable: taken, and reported.
-            SendAck(queued.from);
-            reportError(
-                loc::text("'%1' is not a valid integer value").arg(rxNo ? lineText : rxText));
-            return;
-        }
-        // Event frames with readable numbers are stored in groups (storeGroup).
-    } catch (const std::exception &e) {
-        reportError(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        reportError(loc::text("Unexpected failure while handling a receiver frame"));
     }
 }
 
@@ -818,8 +735,10 @@ void ReceiverLink::closeAnswered()
     QList<QIODevice *> answered;
     for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
         QIODevice *socket = it.key();
-        if (it->closing && std::none_of(m_queue.cbegin(), m_queue.cend(),
-                                        [socket](const QueuedFrame &q) { return q.from == socket; }))
+        if (it->closing &&
+            !(m_intake && m_intake->holds(this, [socket](const IntakeItem &item) {
+                return item.origin == socket;
+            })))
             answered.append(socket);
     }
     for (QIODevice *socket : std::as_const(answered))
@@ -830,11 +749,12 @@ void ReceiverLink::closeConnection(QIODevice *socket, bool dropQueued)
 {
     if (!m_connections.contains(socket))
         return;
+    keepCarried(socket);
     m_connections.remove(socket);
     socket->disconnect(this);
     // Never acknowledged, so never stored: the receiver repeats them.
-    if (dropQueued)
-        std::erase_if(m_queue, [socket](const QueuedFrame &q) { return q.from == socket; });
+    if (dropQueued && m_intake)
+        m_intake->drop(this, [socket](const IntakeItem &item) { return item.origin == socket; });
     endDevice(socket, dropQueued);
     // A line or a connection of our own is opened again: the receiver
     // repeats what has no ACK.
@@ -884,9 +804,12 @@ void ReceiverLink::setLogReceiverMessages(bool on)
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                        QFileDevice::WriteUser;
     if (on && QFileInfo::exists(fileName) && (QFile::permissions(fileName) & ~owner) != 0 &&
-        !QFile::setPermissions(fileName, owner))
-        reportError(loc::text("Cannot make the receiver log %1 private to this user")
-                        .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+        !QFile::setPermissions(fileName, owner)) {
+        const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+        notify(u"log.private"_s, core::NoticeLevel::Warning, [path] {
+            return loc::text("Cannot make the receiver log %1 private to this user").arg(path);
+        });
+    }
 }
 
 bool ReceiverLink::AppendLogLine(const QString &fileName, const QString &line, QString *error)
@@ -915,15 +838,18 @@ void ReceiverLink::logLine(const QDateTime &at, const QString &text)
     QString error;
     const QString fileName = logFileName();
     if (AppendLogLine(fileName, core::dateTimeText(at) + u" -- "_s + text, &error)) {
-        m_logFailing = false;
+        if (std::exchange(m_logFailing, false))
+            resolve(u"log.write"_s);
         return;
     }
-    // The log never costs a frame: reported once per run of failures.
+    // The log never costs a frame: told once per run of failures.
     if (m_logFailing)
         return;
     m_logFailing = true;
-    reportError(loc::text("Cannot write the receiver log %1: %2")
-                    .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), error));
+    const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    notify(u"log.write"_s, core::NoticeLevel::Warning, [path, error] {
+        return loc::text("Cannot write the receiver log %1: %2").arg(path, error);
+    });
 }
 
 // ---- Receiver watchdog -----------------------------------------------------
@@ -931,9 +857,7 @@ void ReceiverLink::logLine(const QDateTime &at, const QString &text)
 void ReceiverLink::markReceiverOnline()
 {
     m_console.setStatusText(3, loc::text("Receiver: Online"));
-    // A warning still waiting to be shown is out of date now.
-    if (std::exchange(m_offlineWarningPending, false))
-        m_offlineWarningShown = false;
+    resolve(u"receiver.offline"_s);
     // A full 99 seconds from this frame.
     const bool running = m_tickTmr->isActive();
     m_tickTmr->stop();
@@ -945,85 +869,41 @@ void ReceiverLink::markReceiverOnline()
 void ReceiverLink::TickTmrTimer()
 {
     // Once a second, whatever waits unannounced on a connection is taken.
-    if (!m_handling && !m_connections.isEmpty())
-        processQueue();
+    if (!m_connections.isEmpty() && !(m_intake && m_intake->running()))
+        process();
     if (m_watchdog <= 0)
         return;
     if (--m_watchdog > 0)
         return;
     m_console.setStatusText(3, loc::text("Receiver: Offline"));
     m_console.beep();
-    if (m_offlineWarningShown)
-        return;
-    m_offlineWarningShown = true;
-    if (m_handling) {
-        // Not on top of a frame in hand: the box would hold up every frame
-        // behind it until the operator answers.
-        m_offlineWarningPending = true;
-        scheduleReports();
-        return;
-    }
-    showOfflineWarning();
+    // Told once for each silence, and never in a box that would stand in
+    // front of the alarms: the notice stays until the receiver is back.
+    const QString name = m_name;
+    notify(u"receiver.offline"_s, core::NoticeLevel::Alarm, [name] {
+        const QString text = loc::text("Rovask Alarm Receiver is Offline !");
+        return name.isEmpty() ? text : text + u" "_s + name;
+    });
 }
 
-void ReceiverLink::showOfflineWarning()
+// ---- Notices ---------------------------------------------------------------
+
+QString ReceiverLink::noticeSource() const
 {
-    QPointer<ReceiverLink> self(this);
-    // With several links, the box names the one that is silent.
-    const QString text = loc::text("Rovask Alarm Receiver is Offline !");
-    core::messages().warning(m_name.isEmpty() ? text : text + u"\n"_s + m_name);
-    if (self)
-        m_offlineWarningShown = false;
+    // Each link has its own entries; the only link has the empty name.
+    return m_name.isEmpty() ? u"port"_s : m_name;
 }
 
-// ---- Message boxes ---------------------------------------------------------
-
-void ReceiverLink::reportError(const QString &text)
+void ReceiverLink::notify(const QString &kind, core::NoticeLevel level, core::NoticeText text)
 {
-    // One box at a time: errors while one is open or waiting are not shown.
-    if (m_errorBoxOpen || !m_pendingError.isEmpty())
-        return;
-    m_pendingError =
-        text.isEmpty() ? loc::text("Unexpected failure while handling a receiver frame") : text;
     // Also in the program's output, for a station that runs it unattended.
-    qWarning("Receiver link: %s", qUtf8Printable(m_pendingError));
-    scheduleReports();
+    qWarning("Receiver link: %s", qUtf8Printable(text()));
+    core::notices().raise(kind, noticeSource(), level, std::move(text));
 }
 
-void ReceiverLink::scheduleReports()
+void ReceiverLink::resolve(const QString &kind)
 {
-    if (m_reportScheduled)
-        return;
-    m_reportScheduled = true;
-    QTimer::singleShot(0, this, &ReceiverLink::showReports);
-}
-
-void ReceiverLink::showReports()
-{
-    m_reportScheduled = false;
-    // Boxes are modal and run their own event loop. Opened outside the frame
-    // loop, frames keep being handled and acknowledged while they are open.
-    if (m_handling || m_resumeTimer->isActive())
-        return; // processQueue schedules them again when it is done
-    QPointer<ReceiverLink> self(this);
-    if (m_offlineWarningPending) {
-        m_offlineWarningPending = false;
-        // Only while the receiver is still silent.
-        if (m_watchdog > 0)
-            m_offlineWarningShown = false;
-        else
-            showOfflineWarning();
-        if (!self)
-            return;
-    }
-    if (!m_pendingError.isEmpty() && !m_errorBoxOpen) {
-        const QString text = std::exchange(m_pendingError, QString());
-        m_errorBoxOpen = true;
-        core::messages().error(text);
-        if (!self)
-            return;
-        m_errorBoxOpen = false;
-    }
+    core::notices().resolve(kind, noticeSource());
 }
 
 } // namespace pipeline

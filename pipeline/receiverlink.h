@@ -9,8 +9,9 @@
 #include <QString>
 #include <QTimer>
 
+#include "core/notices.h"
 #include "pipeline/linksettings.h"
-#include "pipeline/storeattempt.h"
+#include "pipeline/intake.h"
 
 #include <deque>
 #include <optional>
@@ -42,29 +43,13 @@ public:
 // Comms row before it is acknowledged. The frames come over the connections
 // to our listening port, over a serial line, or over our connection to a
 // receiver that listens; a station has one link for each.
-class ReceiverLink : public QObject
+class ReceiverLink : public QObject, public IntakeSource
 {
     Q_OBJECT
 public:
     static constexpr int kWatchdogSeconds = 99;
     static constexpr int kMaxFrameLength = 255;
     static constexpr int kMaxBufferedBytes = 64 * 1024;
-    // Frames already waiting are stored and processed in one unit of work of
-    // at most this many, or as many as this many milliseconds take, then
-    // acknowledged each on its own connection.
-    static constexpr int kMaxGroupFrames = 64;
-    static constexpr int kMaxGroupMs = 20;
-    // Longest run of frame handling before the timers and the screen get a turn.
-    static constexpr int kSliceMs = 50;
-    // A store held by another program is tried again this often. The frames
-    // wait meanwhile, in the order they came, and nothing behind them on any
-    // connection is stored or acknowledged first.
-    static constexpr int kLockRetryMs = StoreRetry::kLockRetryMs;
-    // The operator is told once the store has been held this long.
-    static constexpr int kBusyReportMs = StoreRetry::kBusyReportMs;
-    // Any other failure to store is tried again after a growing pause.
-    static constexpr int kFailureRetryMs = StoreRetry::kFailureRetryMs;
-    static constexpr int kMaxFailureRetryMs = StoreRetry::kMaxFailureRetryMs;
     // ACK bytes a connection may leave unread before it is closed.
     static constexpr int kMaxUnsentBytes = 64 * 1024;
     // A serial line or a receiver's address that cannot be opened is tried
@@ -79,7 +64,7 @@ public:
 
     // Listens on the port given as text ("2000") at the listen address.
     // Reports a port that cannot be opened and returns false; with error
-    // given, the report goes there instead of a box.
+    // given, the report goes there instead of the notice area.
     bool open(const QString &port, QString *error = nullptr);
     // The local address the port listens on, as text: an IPv4 or IPv6
     // address, "localhost", or "any" for every interface. Empty means the
@@ -119,10 +104,8 @@ public:
     QString logFileName() const;
 
     // One frame (without its DC4): log, acknowledge, store. Public so that
-    // tests and fuzzers can drive it without a socket. Called while another
-    // frame is being handled (from a nested event loop), it is queued and
-    // handled right after that one; an event frame also waits while another
-    // handler's unit of work on the store is open below it.
+    // tests and fuzzers can drive it without a socket. It takes its turn in
+    // the intake behind everything that came before it.
     void HandleReceiverFrame(const QByteArray &frame, QIODevice *from = nullptr);
     // Bytes as they come off a connection, cut at DC4 with the same bounds as
     // a socket's, for fuzzers and tests without one; ACKs go nowhere.
@@ -159,14 +142,9 @@ private:
         QByteArray lastFrame;
         qint64 lastArrivedMs = -1;
         qint64 lastAckedMs = -1; // -1: not yet acknowledged
-    };
-    // A cut frame waiting its turn, with the connection its ACK goes back on.
-    struct QueuedFrame
-    {
-        QByteArray frame;
-        QPointer<QIODevice> from;
-        qint64 arrivedMs = 0; // monotonic clock, when it was cut
-        bool logged = false;  // its log line is written (a group that failed)
+        // lastFrame came before a cut of the line: its ACK may never have
+        // reached the receiver, which repeats it first on the new one.
+        bool carried = false;
     };
     // An event frame's Comms values, when the frame is one that is stored.
     struct EventFrame
@@ -176,6 +154,23 @@ private:
         int protocol = 1;
         QString data;
     };
+    // The last event frame of a serial line or of our connection to a
+    // receiver, kept across a cut: the receiver repeats it on the next.
+    struct Carried
+    {
+        QByteArray frame;
+        qint64 arrivedMs = -1;
+    };
+
+    // The intake's side of the link.
+    bool pull(bool poll) override;
+    bool isRepeat(const IntakeItem &item) const override;
+    void taking(IntakeItem &item) override;
+    void committed(const std::vector<IntakeItem *> &items) override;
+    bool keep(const IntakeItem &item) const override;
+    void answer(const IntakeItem &item) override;
+    void refused(const IntakeItem &item) override;
+    void settle() override;
 
     void TCPortWsAccept();
     void attach(QIODevice *device);
@@ -187,15 +182,14 @@ private:
     void openDevice();
     void openFailed(const QString &error);
     void reopenLater();
-    void processQueue();
+    void submitFrame(const QByteArray &frame, QIODevice *from);
+    // A line or connection of our own goes: its unanswered frame is kept.
+    void keepCarried(QIODevice *device);
+    void process();
     void readWaitingBytes();
-    // Reads what the connections hold now; true when there is something to handle.
-    bool pollConnections();
-    bool mustGiveWay(const QueuedFrame &queued) const;
-    void handleFrame(const QueuedFrame &queued);
-    std::optional<EventFrame> storableEvent(const QueuedFrame &queued) const;
-    void storeGroup();
-    bool isRepeat(const QueuedFrame &queued) const;
+    // Reads what the connections hold now, also those that announced nothing.
+    void pollConnections();
+    std::optional<EventFrame> storableEvent(const QByteArray &frame) const;
     void closeConnection(QIODevice *device, bool dropQueued);
     void closeAnswered();
     void SendAck(QIODevice *to);
@@ -204,21 +198,16 @@ private:
     void logLine(const QDateTime &at, const QString &text);
     void markReceiverOnline();
     void showLinkStatus();
-    void reportError(const QString &text);
-    void scheduleReports();
-    void showReports();
-    void showOfflineWarning();
+    // Told in the notice area (kind, with the link as its source).
+    void notify(const QString &kind, core::NoticeLevel level, core::NoticeText text);
+    void resolve(const QString &kind);
+    QString noticeSource() const;
 
     store::TDMod &m_dm;
     LinkConsole &m_console;
     QTcpServer *m_server = nullptr;
     QTimer *m_tickTmr = nullptr;
-    QTimer *m_giveWayTimer = nullptr;
-    QTimer *m_resumeTimer = nullptr; // the frame loop again, after giving way to the event loop
-    QTimer *m_storeRetry = nullptr;  // the front frame again, after the store refused it
-    int m_singleFrames = 0; // frames of a failed group, now stored one per unit of work
-    bool m_storeUnprocessed = false; // the front frame failed with its processing: store it alone
-    StoreRetry m_retry; // when the store refuses the front frame
+    QPointer<Intake> m_intake;
     QSet<QIODevice *> m_unflushed; // ACKs written, not yet sent
     Source m_source = Source::Port;
     QString m_port;
@@ -233,16 +222,10 @@ private:
     QHash<QIODevice *, Connection> m_connections;
     int m_closes = 0;         // times close() ran: a unit of work learns its connections went
     Connection m_unconnected; // the buffer FeedReceiverBytes cuts
-    std::deque<QueuedFrame> m_queue;
+    Carried m_carried;
     int m_watchdog = kWatchdogSeconds;
-    bool m_offlineWarningShown = false;
-    bool m_offlineWarningPending = false;
     bool m_log = false;
     bool m_logFailing = false;
-    bool m_handling = false; // the frame loop is running (maybe below a nested event loop)
-    bool m_errorBoxOpen = false;
-    bool m_reportScheduled = false;
-    QString m_pendingError;
 };
 
 } // namespace pipeline

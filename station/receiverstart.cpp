@@ -1,7 +1,7 @@
 #include "station/receiverstart.h"
 
 #include "localization/texts.h"
-#include "core/messages.h"
+#include "core/notices.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,22 @@
 #include <unistd.h>
 
 namespace station {
+
+namespace {
+
+// Told in the notice area: the station runs on without its receiver, and
+// the watchdog reports it offline later.
+void tell(ReceiverStart::Outcome outcome)
+{
+    const bool notFound = outcome == ReceiverStart::Outcome::NotFound;
+    core::notices().raise(QStringLiteral("receiver.start"), QString(), core::NoticeLevel::Warning,
+                          [notFound] {
+                              return notFound ? loc::text("Rovask Alarm Receiver not found !")
+                                              : loc::text("Rovask execution failed !");
+                          });
+}
+
+} // namespace
 
 namespace {
 
@@ -88,10 +104,10 @@ ReceiverStart::Outcome ReceiverStart::run(const QString &programFolder, const QS
     } else if (file.dir().exists()) {
         if (QProcess::startDetached(kReceiverName, {}))
             return Outcome::StartedFromPath;
-        core::messages().warning(loc::text("Rovask Alarm Receiver not found !"));
+        tell(Outcome::NotFound);
         return Outcome::NotFound;
     }
-    core::messages().warning(loc::text("Rovask execution failed !"));
+    tell(Outcome::ExecutionFailed);
     return Outcome::ExecutionFailed;
 }
 
@@ -104,17 +120,17 @@ ReceiverStart::Outcome ReceiverStart::runNamed(const QString &programFolder,
     if (!program.contains(QLatin1Char('/'))) {
         if (QProcess::startDetached(program, {}))
             return Outcome::StartedFromPath;
-        core::messages().warning(loc::text("Rovask Alarm Receiver not found !"));
+        tell(Outcome::NotFound);
         return Outcome::NotFound;
     }
     const QFileInfo file(named.isAbsolute() ? program : QDir(programFolder).filePath(program));
     if (!file.exists()) {
-        core::messages().warning(loc::text("Rovask Alarm Receiver not found !"));
+        tell(Outcome::NotFound);
         return Outcome::NotFound;
     }
     if (QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath()))
         return Outcome::Started;
-    core::messages().warning(loc::text("Rovask execution failed !"));
+    tell(Outcome::ExecutionFailed);
     return Outcome::ExecutionFailed;
 }
 

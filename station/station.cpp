@@ -6,6 +6,8 @@
 #include "core/events.h"
 #include "core/guarded.h"
 #include "core/messages.h"
+#include "core/notices.h"
+#include "pipeline/intake.h"
 #include "localization/format.h"
 #include "localization/localizer.h"
 #include "localization/texts.h"
@@ -103,6 +105,8 @@ Station::Station(const StationOptions &options, QObject *parent)
 {
     setObjectName(QStringLiteral("Station"));
     m_dm = std::make_unique<store::TDMod>(m_programFolder);
+    // One intake for every link and for supervision, made with the data module.
+    pipeline::Intake::of(*m_dm);
     m_links.push_back(std::make_unique<LinkEntry>(*this, pipeline::LinkSettings{}));
     m_processor = std::make_unique<pipeline::EventProcessor>(*m_dm);
     m_mail = std::make_unique<mail::MailDelivery>(*m_dm);
@@ -353,6 +357,7 @@ void Station::retryPort()
     QString error;
     if (link().open(m_wantedPort, &error)) {
         m_portWaitSeconds = -1;
+        core::notices().resolve(u"link.open"_s, u"port"_s);
         qWarning("Receiver links: the port listens now");
         nameLinks();
         showReceiverState();
@@ -360,12 +365,18 @@ void Station::retryPort()
     }
     if (++m_portWaitSeconds != kPortWaitReportSeconds)
         return;
-    // Still held: something else than the last owner has it. Shown from the
-    // top of the event loop; the attempts go on.
-    QTimer::singleShot(0, this, [error]() {
-        core::messages().error(error + u"\n"_s +
-                               loc::text("It is tried again every second until it opens."));
+    // Still held: something else than the last owner has it. The attempts
+    // go on; the notice goes once the port listens.
+    core::notices().raise(u"link.open"_s, u"port"_s, core::NoticeLevel::Alarm, [error] {
+        return error + u" "_s + loc::text("It is tried again every second until it opens.");
     });
+}
+
+void Station::tellLinkSettings(const pipeline::LinkSettings &settings, const QString &error)
+{
+    const QString name = pipeline::linkName(settings);
+    core::notices().raise(u"link.settings"_s, name, core::NoticeLevel::Alarm,
+                          [name, error] { return name + u": "_s + error; });
 }
 
 void Station::takeOver()
@@ -475,13 +486,13 @@ bool Station::openLinks(const QString &port, const QList<pipeline::LinkSettings>
             if (line.line)
                 link.openSerial(*line.line);
             else
-                core::messages().error(pipeline::linkName(settings) + u": "_s + line.error);
+                tellLinkSettings(settings, line.error);
         } else if (settings.kind == QLatin1String(pipeline::kClientKind)) {
             const auto address = pipeline::clientAddress(settings);
             if (address.address)
                 link.openClient(*address.address);
             else
-                core::messages().error(pipeline::linkName(settings) + u": "_s + address.error);
+                tellLinkSettings(settings, address.error);
         } else {
             // A DC-09 receiver (below), or a kind this program does not know:
             // kept in the settings; no receiver link of ours runs for it.
@@ -519,18 +530,18 @@ void Station::applyDc09Links(const QList<pipeline::LinkSettings> &links)
         auto entry = std::make_unique<Dc09Entry>();
         entry->settings = settings;
         entry->listener = std::make_unique<pipeline::Dc09Listener>(*m_dm);
-        // Told from the top of the event loop, never from inside the
-        // receiver's own handling of a message.
-        connect(entry->listener.get(), &pipeline::Dc09Listener::notice, this,
-                [](const QString &text) { core::messages().warning(text); }, Qt::QueuedConnection);
         connect(entry->listener.get(), &pipeline::Dc09Listener::onlineCountChanged, this,
                 &Station::showTransmitters);
         const pipeline::Dc09OptionsResult options = pipeline::dc09Options(settings);
         QString error = options.error;
         if (options.options)
             entry->listener->open(*options.options, &error);
+        const QString name = pipeline::linkName(settings);
         if (!error.isEmpty())
-            core::messages().error(pipeline::linkName(settings) + u": "_s + error);
+            core::notices().raise(u"link.open"_s, name, core::NoticeLevel::Alarm,
+                                  [name, error] { return name + u": "_s + error; });
+        else
+            core::notices().resolve(u"link.open"_s, name);
         m_dc09.push_back(std::move(entry));
     }
     old.clear();

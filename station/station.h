@@ -214,6 +214,8 @@ private:
     bool openLinks(const QString &port, const QList<pipeline::LinkSettings> &links,
                    bool takingOver = false);
     void retryPort();
+    // A link whose settings cannot be read: told, and left closed.
+    void tellLinkSettings(const pipeline::LinkSettings &settings, const QString &error);
     // The receiver lock of a store on a server: taken (true), or held by
     // another program, or the server cannot be reached (false).
     bool claimReceiver();

@@ -1,6 +1,6 @@
 #include "store/database.h"
 
-#include "core/messages.h"
+#include "core/notices.h"
 #include "localization/texts.h"
 #include "store/errors.h"
 #include "store/dialect.h"
@@ -900,13 +900,8 @@ void Database::runCallbacks(QList<std::function<void()>> &callbacks)
         if (failure.isEmpty())
             continue;
         qWarning("Store: a step after a commit failed: %s", qUtf8Printable(failure));
-        static bool boxQueued = false;
-        if (std::exchange(boxQueued, true))
-            continue; // one box at a time; the rest are in the output
-        QTimer::singleShot(0, [failure] {
-            core::messages().error(failure);
-            boxQueued = false;
-        });
+        core::notices().raise(QStringLiteral("store.aftercommit"), QString(),
+                              core::NoticeLevel::Warning, [failure] { return failure; });
     }
 }
 

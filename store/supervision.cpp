@@ -3,7 +3,8 @@
 #include "localization/texts.h"
 #include "core/clock.h"
 #include "store/database.h"
-#include "core/messages.h"
+#include "core/notices.h"
+#include "localization/format.h"
 #include "store/schema.h"
 #include "store/tdmod.h"
 
@@ -12,10 +13,6 @@
 namespace store {
 
 namespace {
-
-// Attempts, 100 ms apart, at starting a synthetic Comms row in a busy store.
-constexpr int kInsertAttempts = 11;
-constexpr int kRetryWaitMs = 100;
 
 QStringList accountsOf(Query &q)
 {
@@ -71,13 +68,19 @@ void Supervision::NoSigTimerTimer()
             failure = QString::fromLocal8Bit(e.what());
         }
     }
-    // Shown after the tick has ended: a box nobody answers overnight must not
-    // stop the ticks behind it from raising silent accounts. One box at a time.
-    if (failure.isEmpty() || m_boxOpen)
+    // Told in the notice area, never in a box: nothing here waits for the
+    // operator, and the ticks behind it go on raising silent accounts.
+    if (failure.isEmpty()) {
+        core::notices().resolve(QStringLiteral("supervision.failed"));
         return;
-    m_boxOpen = true;
-    auto closed = qScopeGuard([this] { m_boxOpen = false; });
-    core::messages().error(failure);
+    }
+    core::notices().raise(QStringLiteral("supervision.failed"), QString(),
+                          core::NoticeLevel::Alarm, [failure] {
+                              return loc::format(loc::text("Supervision of silent accounts and "
+                                                           "of opening and closing times failed: "
+                                                           "%s. It runs again at the next tick."),
+                                                 {failure});
+                          });
 }
 
 void Supervision::tick()
@@ -167,15 +170,6 @@ void Supervision::InsertSyntheticEvent(const QString &accountNo, const QString &
 {
     if (m_dm.AppClosing())
         return;
-    Database &db = m_dm.database();
-    WriteScope scope(db);
-    try {
-        db.ensureWriteLock(kInsertAttempts, kRetryWaitMs);
-    } catch (const EEngineError &e) {
-        if (e.isBusy())
-            throw EUnableToInsertComs();
-        throw;
-    }
     QString data = format;
     const int at = data.indexOf(QLatin1String("%s"));
     if (at >= 0)
@@ -186,7 +180,21 @@ void Supervision::InsertSyntheticEvent(const QString &accountNo, const QString &
     row.lineNo = 0;
     row.protocol = 1;
     row.data = data;
+    Database &db = m_dm.database();
+    if (const auto &sink = m_dm.syntheticSink()) {
+        // Through the intake, in its turn: a busy store delays the event and
+        // never loses it. Raised inside a unit of work (an opening being
+        // processed), it goes only once that unit commits.
+        if (db.inUnitOfWork())
+            db.afterCommit([sink, row] { sink(row); });
+        else
+            sink(row);
+        return;
+    }
     // The same road as a received event.
+    WriteScope scope(db);
+    if (!db.tryWriteLock())
+        throw EUnableToInsertComs();
     m_dm.StoreEvent(row);
     scope.commit();
 }

@@ -40,7 +40,7 @@ public:
 
     // The 5-second tick: late closing at each new minute, no signal on the
     // hour, the daily reset after midnight. Silent while the program closes.
-    // A failure is shown in the error box and ends the tick.
+    // A failure is told in the notice area and ends the tick.
     void NoSigTimerTimer();
 
     // Each check runs at the time given (a tick passes its own).
@@ -60,7 +60,6 @@ private:
     int m_lastMinute = -1;
     int m_lastDay = -1;
     bool m_inTick = false;
-    bool m_boxOpen = false;
 };
 
 // "Mon" ... "Sun" for Monday = 1 ... Sunday = 7.

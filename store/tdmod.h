@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace store {
@@ -101,6 +102,12 @@ public:
     // the same unit of work keeps failing, so that the frame is still kept.
     int StoreEvent(const CommsRow &row, bool processNow = true);
     EventStore &events() { return m_events; }
+    // Where supervision's synthetic events go: the intake that stores every
+    // received event. Without one they are stored at once, the store's
+    // write lock tried once.
+    using SyntheticSink = std::function<void(const CommsRow &row)>;
+    void setSyntheticSink(SyntheticSink sink) { m_syntheticSink = std::move(sink); }
+    const SyntheticSink &syntheticSink() const { return m_syntheticSink; }
     void setEventIntake(EventIntake *sink) { m_sink = sink; }
     EventIntake *eventIntake() const { return m_sink; }
     // Posts a new-row notification (new-comms, new-mail) to the notify target.
@@ -186,6 +193,7 @@ private:
     Database m_db;
     EventStore m_events{m_db};
     EventIntake *m_sink = nullptr;
+    SyntheticSink m_syntheticSink;
     QString m_programFolder;
     QString m_dataFolder;
     StoreLocation m_location;
