@@ -119,8 +119,16 @@ int main(int argc, char *argv[])
     std::printf("filled %d accounts in %lld ms\n", kAccounts, static_cast<long long>(t.elapsed()));
     dm.tbAccounts->refresh();
 
-    Query &noSignal = *dm.qryNoSignal;
-    Query &lateClosing = *dm.qryOCStatus;
+    // The selections supervision runs, on statements of their own.
+    using P = Query::ParamType;
+    Query noSignal(dm.database(), QStringLiteral("qryNoSignal"),
+                   {QStringLiteral("Select AccountNo, LastSignal, NoSigTime from Accounts"),
+                    QStringLiteral("Where (NoSigTime > 0) and (NoSigActioned = False) and "),
+                    QStringLiteral("(julianday(LastSignal) + (NoSigTime/24.0) < "
+                                   "julianday(:SigDateTime))")},
+                   {{QStringLiteral("SigDateTime"), P::DateTime}});
+    Query lateClosing(dm.database(), QStringLiteral("qryOCStatus"),
+                      {QStringLiteral("Select AccountNo from Accounts"), QStringLiteral("Where 1 = 0")});
     const QString closingLine = QStringLiteral(
         "Where (OCStatus = 0) and (MonCloseExcept = True) and (MonCloseTime = '18:30:00')");
 

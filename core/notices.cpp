@@ -36,6 +36,7 @@ void Notices::raise(const QString &kind, const QString &source, NoticeLevel leve
 {
     const QDateTime now = core::now();
     bool alarm = false;
+    const Notice *news = nullptr;
     if (Notice *n = entry(kind, source)) {
         ++n->count;
         n->lastSeen = now;
@@ -45,6 +46,7 @@ void Notices::raise(const QString &kind, const QString &source, NoticeLevel leve
             n->resolved = false;
             n->seen = false;
             alarm = level == NoticeLevel::Alarm;
+            news = n;
         }
     } else {
         Flood &flood = m_floods[kind];
@@ -72,6 +74,7 @@ void Notices::raise(const QString &kind, const QString &source, NoticeLevel leve
                 m_entries.push_front(std::move(n));
                 s = &m_entries.front();
                 alarm = level == NoticeLevel::Alarm;
+                news = s;
             }
             if (s->resolved) {
                 s->resolved = false;
@@ -79,6 +82,7 @@ void Notices::raise(const QString &kind, const QString &source, NoticeLevel leve
                 s->count = 0;
                 s->firstSeen = now;
                 alarm = level == NoticeLevel::Alarm;
+                news = s;
             }
             s->summaryText = std::move(summary);
             ++s->count;
@@ -96,8 +100,11 @@ void Notices::raise(const QString &kind, const QString &source, NoticeLevel leve
             n.lastSeen = now;
             m_entries.push_front(std::move(n));
             alarm = level == NoticeLevel::Alarm;
+            news = &m_entries.front();
         }
     }
+    if (news)
+        emit raised(kind, news->render());
     trim();
     scheduleChanged();
     if (alarm)

@@ -95,6 +95,9 @@ signals:
     void changed();
     // An alarm entry was raised or raised again after it was resolved.
     void alarmRaised();
+    // News: an entry was made, or one resolved was raised again (not sent
+    // when an entry is only counted again). Its text as it reads now.
+    void raised(const QString &kind, const QString &text);
 
 private:
     struct Flood

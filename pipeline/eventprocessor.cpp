@@ -29,7 +29,6 @@ using store::Table;
 
 // How soon to look again when another handler's unit of work is still open.
 constexpr int kBusyHandlerRetryMs = 100;
-constexpr int kAccountReloadMs = 50; // the console refresh's pace
 
 // The savepoints of the event path: one round an event's own work inside
 // the unit of work it shares with others, one round its e-mail.
@@ -62,15 +61,10 @@ struct EventProcessor::Effects
     QString account;
     bool mailQueued = false;
     QString mailFailure; // the Outbox row could not be written
-    // Rows this row's events stored, for the cursors that show them.
-    QList<std::pair<qint64, int>> pendingRows; // row, priority
-    QList<qint64> historyRows;
-    QList<std::pair<qint64, int>> outboxRows; // row, ID
 };
 
 EventProcessor::EventProcessor(store::TDMod &dm, QObject *parent)
-    : QObject(parent), m_dm(dm), m_almTimer(new QTimer(this)), m_retryTimer(new QTimer(this)),
-      m_accountReload(new QTimer(this))
+    : QObject(parent), m_dm(dm), m_almTimer(new QTimer(this)), m_retryTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("EventProcessor"));
     m_almTimer->setObjectName(QStringLiteral("AlmTimer"));
@@ -78,8 +72,6 @@ EventProcessor::EventProcessor(store::TDMod &dm, QObject *parent)
     connect(m_almTimer, &QTimer::timeout, this, &EventProcessor::Silence);
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &EventProcessor::run);
-    m_accountReload->setSingleShot(true);
-    connect(m_accountReload, &QTimer::timeout, this, &EventProcessor::reloadShownAccount);
     m_dm.setEventIntake(this);
 }
 
@@ -355,13 +347,7 @@ bool EventProcessor::storeIsFree() const
 {
     // Another handler's unit of work is open below us (we run inside one of
     // its waits or boxes): our event must not join it, nor post its rows.
-    if (m_dm.database().inUnitOfWork())
-        return false;
-    for (const Table *t : {m_dm.tbComms, m_dm.tbPending, m_dm.tbHistory, m_dm.tbOutbox}) {
-        if (t->state() == Dataset::State::Edit || t->state() == Dataset::State::Insert)
-            return false;
-    }
-    return true;
+    return !m_dm.database().inUnitOfWork();
 }
 
 EventProcessor::Outcome EventProcessor::processOne(int commsId, QString *failure)
@@ -545,7 +531,7 @@ void EventProcessor::applyUnknownSia(const store::CommsRow &row, const QString &
                                    : loc::format(loc::text("Area %.2d"), {event.area});
     p.priority = 2; // High
     p.action = 2;   // Prompt
-    effects.pendingRows.append({m_dm.events().insertPending(p).rowid, p.priority});
+    m_dm.events().insertPending(p);
     effects.soundPriorities.append(p.priority);
 }
 
@@ -563,7 +549,7 @@ void EventProcessor::applyMessage(const store::CommsRow &row, const EventMessage
     const std::optional<store::AccountRow> acc = events.account(account);
     if (!acc) {
         const store::PendingRow p = unregisteredAlarm(row, message, eventType);
-        effects.pendingRows.append({events.insertPending(p).rowid, p.priority});
+        events.insertPending(p);
         effects.soundPriorities.append(p.priority);
         return;
     }
@@ -627,7 +613,7 @@ void EventProcessor::applyMessage(const store::CommsRow &row, const EventMessage
         p.idText = idText;
         p.priority = alarmSide ? rule.priority : 4;
         p.action = actionValue;
-        effects.pendingRows.append({events.insertPending(p).rowid, p.priority});
+        events.insertPending(p);
         // The sound follows the rule's priority, also for restores queued as Low.
         effects.soundPriorities.append(rule.priority);
         break;
@@ -644,7 +630,7 @@ void EventProcessor::applyMessage(const store::CommsRow &row, const EventMessage
         h.operatorName = loc::text("System");
         h.comments = loc::text("Automatically Logged");
         h.timeActioned = core::now();
-        effects.historyRows.append(events.insertHistory(h).rowid);
+        events.insertHistory(h);
         break;
     }
     case Handling::Ignore:
@@ -690,9 +676,8 @@ void EventProcessor::queueMail(Effects &effects, const store::OutboxRow &row)
     step(db, MailBegin);
     QString failure;
     try {
-        const store::StoredRow stored = m_dm.events().insertOutbox(row);
+        m_dm.events().insertOutbox(row);
         step(db, MailRelease);
-        effects.outboxRows.append({stored.rowid, stored.id});
         effects.mailQueued = true;
         return;
     } catch (const store::EEngineError &e) {
@@ -736,18 +721,9 @@ int EventProcessor::nextRetryMs()
 
 QString EventProcessor::afterCommit(const Effects &effects)
 {
+    // The cursors, the counts and the mail delivery follow the rows by the
+    // store's own change notices; here only the sound and the messages.
     QString failure;
-    // The cursors take in the one new row each, without reading the others.
-    for (const auto &[rowid, priority] : effects.pendingRows) {
-        m_dm.tbPending->noteInserted(rowid);
-        m_dm.recordRules().pendingRowAdded(priority);
-    }
-    for (const qint64 rowid : effects.historyRows)
-        m_dm.tbHistory->noteInserted(rowid);
-    for (const auto &[rowid, id] : effects.outboxRows) {
-        m_dm.tbOutbox->noteInserted(rowid);
-        m_dm.announceRow(core::NewMailEventType, id);
-    }
     if (effects.mailQueued)
         m_mailReported = false;
     // Told once until an e-mail is queued again, so a refusing Outbox does
@@ -757,35 +733,11 @@ QString EventProcessor::afterCommit(const Effects &effects)
                             "holders could not be queued: %2")
                       .arg(effects.account, effects.mailFailure);
     }
-    // The console's lights follow the account of the shown event. Only that
-    // account's changes matter, and a stream of them is read once per interval.
-    if (effects.accountChanged && !m_accountReload->isActive()) {
-        store::Query &shown = *m_dm.qryAccounts;
-        if (shown.isOpen() && !shown.isEmpty() &&
-            shown.field(QStringLiteral("AccountNo")).asString() == effects.account) {
-            const bool recently = m_lastAccountReload.isValid() &&
-                                  m_lastAccountReload.elapsed() < kAccountReloadMs;
-            m_accountReload->start(recently ? kAccountReloadMs : 0);
-        }
-    }
     for (const int priority : effects.soundPriorities)
         startAlarmSound(priority);
     if (effects.accountChanged || !effects.soundPriorities.isEmpty())
         m_dm.consoleHooks().UpdateQueueControls();
     return failure;
-}
-
-void EventProcessor::reloadShownAccount()
-{
-    m_lastAccountReload.start();
-    try {
-        m_dm.qryAccounts->close();
-        m_dm.qryAccounts->open();
-    } catch (const store::EStoreError &e) {
-        m_inlineFailure = e.message();
-        showInlineFailure();
-    }
-    m_dm.consoleHooks().UpdateQueueControls();
 }
 
 void EventProcessor::startAlarmSound(int priority)

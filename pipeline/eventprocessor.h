@@ -113,14 +113,11 @@ private:
     void showInlineFailure();
     // Shows a failure from the top of the event loop, never below the caller.
     void reportLater(const QString &text);
-    void reloadShownAccount();
     int nextRetryMs();
 
     store::TDMod &m_dm;
     QTimer *m_almTimer;
     QTimer *m_retryTimer;
-    QTimer *m_accountReload; // the shown account's state, read again at screen speed
-    QElapsedTimer m_lastAccountReload;
     bool m_alarmSounding = false;
     bool m_running = false;
     bool m_backlogRun = false;

@@ -39,6 +39,26 @@ int EventStore::nextId(const char *counter)
     return takeIds(m_db, QLatin1String(counter));
 }
 
+namespace {
+
+RowChange inserted(RowChange::Table table, const StoredRow &stored, int priority = 0)
+{
+    RowChange c;
+    c.table = table;
+    c.rowid = stored.rowid;
+    c.id = stored.id;
+    c.priority = priority;
+    return c;
+}
+
+} // namespace
+
+void EventStore::changed(const RowChange &change)
+{
+    if (m_listener)
+        m_db.afterCommit([listener = m_listener, change] { listener(change); });
+}
+
 int EventStore::newCommsId()
 {
     return nextId("CommsID");
@@ -55,6 +75,7 @@ StoredRow EventStore::insertComms(const CommsRow &row, std::optional<int> proces
                                  row.protocol, cut(row.data, 30),
                                  processed ? QVariant(*processed) : QVariant()});
     stored.rowid = q.lastInsertId();
+    changed(inserted(RowChange::Table::Comms, stored));
     return stored;
 }
 
@@ -189,6 +210,15 @@ void EventStore::updateAccount(const QString &accNo, AccountChange change, const
         m_db.run(signal, {storedOrNull(at), accNo});
         break;
     }
+    // The states the console shows as lights; the last signal is not shown.
+    if (change == AccountChange::Closed || change == AccountChange::Opened ||
+        change == AccountChange::EngineerOnSite || change == AccountChange::EngineerLeft) {
+        RowChange c;
+        c.table = RowChange::Table::Accounts;
+        c.op = 'U';
+        c.key = accNo;
+        changed(c);
+    }
 }
 
 StoredRow EventStore::insertPending(const PendingRow &r)
@@ -203,6 +233,7 @@ StoredRow EventStore::insertPending(const PendingRow &r)
                                  cut(r.eventText, 30), r.eventId, cut(r.idText, 50),
                                  cut(r.eventDesc, 100)});
     stored.rowid = q.lastInsertId();
+    changed(inserted(RowChange::Table::Pending, stored, r.priority));
     return stored;
 }
 
@@ -218,6 +249,7 @@ StoredRow EventStore::insertHistory(const HistoryRow &r)
                                  cut(r.operatorName, 30), r.comments, r.eventGroup,
                                  storedOrNull(r.timeActioned)});
     stored.rowid = q.lastInsertId();
+    changed(inserted(RowChange::Table::History, stored));
     return stored;
 }
 
@@ -232,6 +264,7 @@ StoredRow EventStore::insertOutbox(const OutboxRow &r)
                                  cut(r.subject, 100), cut(r.siteDetails, 200),
                                  cut(r.message, 200), r.status});
     stored.rowid = q.lastInsertId();
+    changed(inserted(RowChange::Table::Outbox, stored));
     return stored;
 }
 

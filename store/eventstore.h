@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace store {
@@ -104,6 +105,20 @@ struct StoredRow
     qint64 rowid = -1;
 };
 
+// A change the event path made, told to the cursors that follow the store
+// once its unit of work has committed: the same road as the changes other
+// programs announce on a server.
+struct RowChange
+{
+    enum class Table { Comms, Pending, History, Outbox, Accounts };
+    Table table = Table::Comms;
+    char op = 'I';    // I a row inserted, U a row changed
+    qint64 rowid = -1; // where the engine keeps it (unknown for Accounts)
+    int id = 0;
+    int priority = 0; // a Pending row's
+    QString key;      // an Accounts row's account number
+};
+
 // The event path's own access to the store: a fixed set of statements,
 // prepared once, over typed rows. Writes run inside the caller's unit of
 // work, which must hold the write lock.
@@ -111,6 +126,11 @@ class EventStore
 {
 public:
     explicit EventStore(Database &db) : m_db(db) {}
+
+    // Told of each change after its unit of work commits (never of one
+    // rolled back).
+    using ChangeListener = std::function<void(const RowChange &change)>;
+    void setChangeListener(ChangeListener listener) { m_listener = std::move(listener); }
 
     // A received event's number, taken before it is stored.
     int newCommsId();
@@ -134,8 +154,10 @@ public:
 private:
     int nextId(const char *counter);
     QString text(const char *sql, const QString &accNo, int id);
+    void changed(const RowChange &change);
 
     Database &m_db;
+    ChangeListener m_listener;
 };
 
 } // namespace store

@@ -97,8 +97,10 @@ void Supervision::tick()
             CheckNoSignal(at);
     }
     if (day != m_lastDay) {
-        m_lastDay = day;
+        // Marked done only once done: a store held at midnight leaves the
+        // reset to the next tick instead of skipping a day's marks.
         ResetDailyMarks();
+        m_lastDay = day;
     }
 }
 

@@ -57,22 +57,9 @@ TDMod::TDMod(const QString &programFolder, QObject *parent)
             l << QString::fromLatin1(s);
         return l;
     };
-    qryComms = query("qryComms", L({"Select * From Comms Where ID = :RecID"}),
-                     {{QStringLiteral("RecID"), P::Integer}});
     qryAccounts = query("qryAccounts", L({"Select * From Accounts", "Where (AccountNo = :AccNo)"}),
                         {{QStringLiteral("AccNo"), P::Text}});
     qryAccounts->setMasterSource(tbPending);
-    qryActions = query("qryActions",
-                       L({"SELECT DISTINCT EventCode, Description, IDType, AlmPriority, AlmAction, "
-                          "ResAction,  AlmEmail, ResEmail",
-                          "FROM Actions ", "WHERE (AccountNo = :AccNo)  AND (EventCode = :EC)"}),
-                       {{QStringLiteral("AccNo"), P::Text}, {QStringLiteral("EC"), P::Integer}});
-    qryAccNo = query("qryAccNo",
-                     L({"SELECT DISTINCT AccountNo, Name, Address1, Address2, Address3, Address4,",
-                        "Postcode, TelNo, LastSignal, KH1Email, KH1UseEmail, KH2Email, KH2UseEmail,",
-                        "KH3Email, KH3UseEmail, KH4Email, KH4UseEmail, KH5Email, KH5UseEmail,",
-                        "KH6Email, KH6UseEmail", "FROM Accounts ", "WHERE (AccountNo = :AccNo)"}),
-                     {{QStringLiteral("AccNo"), P::Text}});
     qryAreas = query("qryAreas",
                      L({"SELECT DISTINCT AreaText", "FROM Areas ",
                         "WHERE (AccountNo = :AccNo)  AND (AreaID = :AID)"}),
@@ -93,10 +80,6 @@ TDMod::TDMod(const QString &programFolder, QObject *parent)
                         {QStringLiteral("ToDateTime"), P::DateTime}});
     DelHistory = query("DelHistory", L({"DELETE FROM HISTORY", "WHERE ACCNO = :ANo"}),
                        {{QStringLiteral("ANo"), P::Text}});
-    UpdAccounts = query("UpdAccounts",
-                        L({"UPDATE ACCOUNTS", "SET EngOnSite = TRUE", "WHERE AccountNo = :ANo"}),
-                        {{QStringLiteral("ANo"), P::Text},
-                         {QStringLiteral("LastSignal"), P::DateTime}});
     qryCusAccount = query("qryCusAccount",
                           L({"Select AccountNo, Name,  Address1, Address2,  Address3, Address4, "
                              "Postcode, TelNo, FaxNo, email, PanelType",
@@ -136,6 +119,12 @@ TDMod::TDMod(const QString &programFolder, QObject *parent)
     m_rules = std::make_unique<RecordRules>(*this);
     installDisplayTexts(*this);
     m_supervision = std::make_unique<Supervision>(*this);
+    // The cursors follow what the event path commits, as they follow what
+    // other programs announce: the event path itself touches no cursor.
+    m_events.setChangeListener([this](const RowChange &change) { applyOwnChange(change); });
+    m_shownAccountReload = new QTimer(this);
+    m_shownAccountReload->setSingleShot(true);
+    connect(m_shownAccountReload, &QTimer::timeout, this, [this] { reloadShownAccount(); });
 
     NoSigTimer = new QTimer(this);
     NoSigTimer->setObjectName(QStringLiteral("NoSigTimer"));
@@ -184,8 +173,6 @@ int TDMod::StoreEvent(const CommsRow &row, bool processNow)
     const std::optional<int> processed =
         processNow ? m_sink->processStored(kept) : std::optional<int>();
     const StoredRow stored = m_events.insertComms(kept, processed);
-    const qint64 rowid = stored.rowid;
-    m_db.afterCommit([this, rowid] { tbComms->noteInserted(rowid); });
     if (!processNow) {
         if (m_sink)
             m_sink->rowLeftWaiting(stored.id);
@@ -269,7 +256,7 @@ bool TDMod::OpenStore()
         PrepareAlias();
     QList<Dataset *> order{tbPending, tbAccounts, tbOperators, tbAreas, tbUsers, tbActions,
                            tbComms,   tbZones,    tbHistory,   tbIDs,   tbOutbox,
-                           qryComms,  qryAccounts, qryActions, qryAccNo, qryAreas,
+                           qryAccounts, qryAreas,
                            qryZones,  qryUsers,   qryHistory,  qryCusAccount,
                            qryNoSignal, qryOCStatus, qryOpenTime, qryOutbox};
     try {
@@ -306,6 +293,8 @@ const QString kSilenceChannel = QStringLiteral("quorvel_silence");
 // More announcements than this for one table at once (a bulk delete or
 // the daily reset) are taken as one reading of the table.
 constexpr int kNoticeBurst = 200;
+// The console's lights follow the shown account at the console refresh's pace.
+constexpr int kShownAccountReloadMs = 50;
 } // namespace
 
 void TDMod::followOthers()
@@ -320,9 +309,6 @@ void TDMod::followOthers()
         if (!reconnecting)
             QTimer::singleShot(0, this, [this] { catchUp(); });
     });
-    m_shownAccountReload = new QTimer(this);
-    m_shownAccountReload->setSingleShot(true);
-    connect(m_shownAccountReload, &QTimer::timeout, this, [this] { reloadShownAccount(); });
     m_following = true;
 }
 
@@ -402,12 +388,7 @@ void TDMod::applyNotices(const QList<Database::Notice> &notices)
             }
             continue;
         }
-        QList<Table *> cursors{t};
-        for (const QPointer<Table> &f : std::as_const(m_followers)) {
-            if (f && f->def().name.compare(t->def().name, Qt::CaseInsensitive) == 0)
-                cursors << f.data();
-        }
-        for (Table *c : cursors) {
+        for (Table *c : cursorsOf(t)) {
             if (op == u'I')
                 c->noteInserted(rowid);
             else if (op == u'D')
@@ -418,14 +399,8 @@ void TDMod::applyNotices(const QList<Database::Notice> &notices)
         if (t == tbOutbox && op == u'I')
             announceRow(core::NewMailEventType, parts.value(2).toInt(),
                         core::RowOrigin::OtherProgram);
-        if (t == tbAccounts && qryAccounts->isOpen() && !qryAccounts->isEmpty() &&
-            qryAccounts->field(QStringLiteral("AccountNo")).asString() ==
-                n.payload.section(QLatin1Char(' '), 2)) {
-            // A stream of changes to the shown account is read a few times a
-            // second, not once per event.
-            if (!m_shownAccountReload->isActive())
-                m_shownAccountReload->start(100);
-        }
+        if (t == tbAccounts)
+            reloadShownAccountSoon(n.payload.section(QLatin1Char(' '), 2));
     }
     if (queueChanged)
         consoleHooks().UpdateQueueControls();
@@ -433,8 +408,62 @@ void TDMod::applyNotices(const QList<Database::Notice> &notices)
         emit silencedElsewhere();
 }
 
+QList<Table *> TDMod::cursorsOf(Table *table) const
+{
+    QList<Table *> cursors{table};
+    for (const QPointer<Table> &f : std::as_const(m_followers)) {
+        if (f && f->def().name.compare(table->def().name, Qt::CaseInsensitive) == 0)
+            cursors << f.data();
+    }
+    return cursors;
+}
+
+void TDMod::reloadShownAccountSoon(const QString &accountNo)
+{
+    if (!qryAccounts->isOpen() || qryAccounts->isEmpty() ||
+        qryAccounts->field(QStringLiteral("AccountNo")).asString() != accountNo)
+        return;
+    // A stream of changes to the shown account is read a few times a
+    // second, not once per event.
+    if (m_shownAccountReload->isActive())
+        return;
+    const bool recently = m_lastShownAccountReload.isValid() &&
+                          m_lastShownAccountReload.elapsed() < kShownAccountReloadMs;
+    m_shownAccountReload->start(recently ? kShownAccountReloadMs : 0);
+}
+
+void TDMod::applyOwnChange(const RowChange &change)
+{
+    using T = RowChange::Table;
+    switch (change.table) {
+    case T::Comms:
+        for (Table *c : cursorsOf(tbComms))
+            c->noteInserted(change.rowid);
+        break;
+    case T::Pending:
+        // The cursor takes in the one new row, without reading the others.
+        for (Table *c : cursorsOf(tbPending))
+            c->noteInserted(change.rowid);
+        m_rules->pendingRowAdded(change.priority);
+        break;
+    case T::History:
+        for (Table *c : cursorsOf(tbHistory))
+            c->noteInserted(change.rowid);
+        break;
+    case T::Outbox:
+        for (Table *c : cursorsOf(tbOutbox))
+            c->noteInserted(change.rowid);
+        announceRow(core::NewMailEventType, change.id);
+        break;
+    case T::Accounts:
+        reloadShownAccountSoon(change.key);
+        break;
+    }
+}
+
 void TDMod::reloadShownAccount()
 {
+    m_lastShownAccountReload.start();
     if (m_appClosing || m_db.inUnitOfWork() || !qryAccounts->isOpen())
         return;
     try {

@@ -8,6 +8,7 @@
 #include "store/recordrules.h"
 #include "store/table.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -143,10 +144,11 @@ public:
     // Tables, named as their cursors.
     Table *tbPending, *tbAccounts, *tbOperators, *tbAreas, *tbUsers, *tbActions, *tbComms,
         *tbZones, *tbHistory, *tbIDs, *tbOutbox;
-    // Named statements.
-    Query *qryComms, *qryAccounts, *qryActions, *qryAccNo, *qryAreas, *qryZones, *qryUsers,
-        *qryHistory, *DelHistory, *UpdAccounts, *qryCusAccount, *qryNoSignal, *qryOCStatus,
-        *updAllAccounts, *qryOpenTime, *qryOutbox, *updOutbox;
+    // Named statements the windows, the account report and the mail
+    // delivery use. The event path has its own (EventStore), and touches
+    // none of these.
+    Query *qryAccounts, *qryAreas, *qryZones, *qryUsers, *qryHistory, *DelHistory, *qryCusAccount,
+        *qryOutbox, *updOutbox;
 
     QTimer *NoSigTimer;
 
@@ -180,6 +182,10 @@ signals:
     void transmittersChanged();
 
 private:
+    friend class Supervision;
+    // Supervision's own statements.
+    Query *qryNoSignal, *qryOCStatus, *updAllAccounts, *qryOpenTime;
+
     void NoSigTimerTimer();
     // Folder 0700, database and journal files 0600; says once when it cannot.
     void MakeStorePrivate();
@@ -187,6 +193,12 @@ private:
     void notifyAfterCommit(Table *table, const QString &field, QEvent::Type type);
     void followOthers();
     void applyNotices(const QList<Database::Notice> &notices);
+    // A change this program's event path committed: the cursors follow it
+    // as they follow the other programs' notices.
+    void applyOwnChange(const RowChange &change);
+    // The cursors of a table: the module's and the windows' own.
+    QList<Table *> cursorsOf(Table *table) const;
+    void reloadShownAccountSoon(const QString &accountNo);
     void catchUp();
     void reloadShownAccount();
 
@@ -203,6 +215,7 @@ private:
     bool m_appClosing = false;
     bool m_following = false;
     QTimer *m_shownAccountReload = nullptr;
+    QElapsedTimer m_lastShownAccountReload;
     QList<QPointer<Table>> m_followers;
     std::unique_ptr<RecordRules> m_rules;
     std::unique_ptr<Supervision> m_supervision;

@@ -413,13 +413,20 @@ void TestStore::namedStatementsWithReplacedLines()
 {
     TempStore s;
     addAccount(s.dm(), QStringLiteral("0168"), QStringLiteral("Garage"));
-    Query &upd = *s->UpdAccounts;
+    using P = Query::ParamType;
+    Query upd(s->database(), QStringLiteral("UpdAccounts"),
+              {QStringLiteral("UPDATE ACCOUNTS"), QStringLiteral("SET EngOnSite = TRUE"),
+               QStringLiteral("WHERE AccountNo = :ANo")},
+              {{QStringLiteral("ANo"), P::Text}});
     QCOMPARE(upd.lines().size(), 3);
     upd.setLine(1, QStringLiteral("SET OCStatus = 1, CloseEx = False"));
     upd.setParam(QStringLiteral("ANo"), QStringLiteral("0168"));
     QCOMPARE(upd.execSql(), 1);
 
-    Query &q = *s->qryAccNo;
+    Query q(s->database(), QStringLiteral("qryAccNo"),
+            {QStringLiteral("SELECT DISTINCT AccountNo, Name FROM Accounts"),
+             QStringLiteral("WHERE (AccountNo = :AccNo)")},
+            {{QStringLiteral("AccNo"), P::Text}});
     q.close();
     q.setParam(QStringLiteral("AccNo"), QStringLiteral("0168"));
     q.open();
@@ -431,7 +438,8 @@ void TestStore::namedStatementsWithReplacedLines()
     q.open();
     QCOMPARE(q.recordCount(), 0);
 
-    Query &oc = *s->qryOCStatus;
+    Query oc(s->database(), QStringLiteral("qryOCStatus"),
+             {QStringLiteral("Select AccountNo from Accounts"), QStringLiteral("Where 1 = 0")});
     oc.setLine(1, QStringLiteral("Where (OCStatus = 1) and (AccountNo = '0168')"));
     oc.open();
     QCOMPARE(oc.recordCount(), 1);
@@ -439,7 +447,11 @@ void TestStore::namedStatementsWithReplacedLines()
     // A date-time parameter against stored date-times.
     s->database().exec(QStringLiteral("UPDATE Accounts SET NoSigTime = 2, NoSigActioned = 0, "
                                       "LastSignal = '2026-12-10 09:10:00'"));
-    Query &ns = *s->qryNoSignal;
+    Query ns(s->database(), QStringLiteral("qryNoSignal"),
+             {QStringLiteral("Select AccountNo from Accounts"),
+              QStringLiteral("Where (NoSigTime > 0) and (NoSigActioned = False) and "),
+              QStringLiteral("(julianday(LastSignal) + (NoSigTime/24.0) < julianday(:SigDateTime))")},
+             {{QStringLiteral("SigDateTime"), P::DateTime}});
     for (const auto &[when, expected] :
          {std::pair{QTime(11, 0), 0}, std::pair{QTime(11, 10, 1), 1}}) {
         ns.close();
@@ -468,9 +480,13 @@ void TestStore::busyStoreIsEngineError()
     TempStore s;
     ForeignWriteLock lock(s->storePath());
     QVERIFY(lock.isHeld());
-    s->UpdAccounts->setParam(QStringLiteral("ANo"), QStringLiteral("0001"));
+    Query upd(s->database(), QStringLiteral("UpdAccounts"),
+              {QStringLiteral("UPDATE ACCOUNTS"), QStringLiteral("SET EngOnSite = TRUE"),
+               QStringLiteral("WHERE AccountNo = :ANo")},
+              {{QStringLiteral("ANo"), Query::ParamType::Text}});
+    upd.setParam(QStringLiteral("ANo"), QStringLiteral("0001"));
     try {
-        s->UpdAccounts->execSql();
+        upd.execSql();
         QFAIL("an update went through a held write lock");
     } catch (const EEngineError &e) {
         QVERIFY(e.isBusy());

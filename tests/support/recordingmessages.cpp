@@ -1,12 +1,21 @@
 #include "support/recordingmessages.h"
 
+#include "core/notices.h"
+
 RecordingMessages::RecordingMessages()
 {
     core::setMessages(this);
+    core::notices().clear();
+    m_noticesConnection = QObject::connect(&core::notices(), &core::Notices::raised,
+                                           [this](const QString &kind, const QString &text) {
+                                               noticeKinds << kind;
+                                               notices << text;
+                                           });
 }
 
 RecordingMessages::~RecordingMessages()
 {
+    QObject::disconnect(m_noticesConnection);
     core::setMessages(nullptr);
 }
 
@@ -41,6 +50,8 @@ void RecordingMessages::clear()
     warnings.clear();
     informations.clear();
     questions.clear();
+    notices.clear();
+    noticeKinds.clear();
     confirmAnswers.clear();
     inputAnswers.clear();
     fileFilters.clear();

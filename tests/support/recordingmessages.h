@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 
+#include <QMetaObject>
 #include <QStringList>
 
 #include <functional>
@@ -36,10 +37,17 @@ public:
     void clear();
 
     QStringList errors, warnings, informations, questions;
+    // What went to the notice area (each entry once, and again after it
+    // was resolved), from a notice area emptied when this was made.
+    QStringList notices;
+    QStringList noticeKinds;
     QList<bool> confirmAnswers;   // next answers to confirm(); empty means No
     QStringList inputAnswers;     // next answers to inputText(); empty means Cancel
     QStringList fileFilters;      // the filter of every file dialog shown
     QStringList fileAnswers;      // next files chosen in file dialogs; empty means Cancel
     QList<SaveAnswer> saveAnswers; // next answers to askToSave(); empty means Cancel
     std::function<void()> whileErrorShown; // runs inside error(), as a nested event loop would
+
+private:
+    QMetaObject::Connection m_noticesConnection;
 };
