@@ -3,6 +3,7 @@
 #include "localization/texts.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <QPainter>
@@ -36,6 +37,47 @@ protected:
 
 private:
     QString m_caption;
+};
+
+// The alarm notice: red, cut short with an ellipsis, clickable.
+class AlarmLabel : public QLabel
+{
+public:
+    AlarmLabel(StatBar *bar) : QLabel(bar), m_bar(bar)
+    {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Sunken);
+        setIndent(2);
+        setAutoFillBackground(true);
+        QPalette red = palette();
+        red.setColor(QPalette::Window, QColor(0xC0, 0x00, 0x00));
+        red.setColor(QPalette::WindowText, Qt::white);
+        setPalette(red);
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect r = contentsRect().adjusted(indent(), 0, -2, 0);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+    void mousePressEvent(QMouseEvent *) override
+    {
+        if (m_bar->onAlarmClicked)
+            m_bar->onAlarmClicked();
+    }
+
+private:
+    StatBar *m_bar;
 };
 
 } // namespace
@@ -111,6 +153,31 @@ StatBar::StatBar(QWidget *parent) : QStatusBar(parent)
     m_tx->hide();
     m_rx->hide();
     setPanelText(4, m_labels[4]->text());
+
+    m_alarm = new AlarmLabel(this);
+    m_alarm->setObjectName(QStringLiteral("StatBarAlarm"));
+    // Exactly the room of the panels it stands in for.
+    m_alarm->setMinimumWidth(kWidths[0] + kWidths[1] + kWidths[2] + kWidths[3] + 3 * 6);
+    insertWidget(0, m_alarm);
+    m_alarm->hide();
+}
+
+void StatBar::setAlarmNotice(const QString &text)
+{
+    m_alarm->setText(text);
+    m_alarm->setToolTip(text);
+    const bool on = !text.isEmpty();
+    if (on == m_alarm->isVisibleTo(this))
+        return;
+    for (int i = 0; i < 4; ++i)
+        m_panels[static_cast<size_t>(i)]->setVisible(!on);
+    m_alarm->setVisible(on);
+    reformat(); // laid out at once, not a turn of the event loop later
+}
+
+QString StatBar::alarmNotice() const
+{
+    return m_alarm->text();
 }
 
 void StatBar::placeLights()

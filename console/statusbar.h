@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -67,9 +68,18 @@ public:
     // From now on the lights follow the port's traffic.
     void setLightsActive(bool on);
 
+    // The newest alarm notice the operator has not seen, in place of the
+    // link's panels (0 to 3) until it is seen; empty: the panels again.
+    void setAlarmNotice(const QString &text);
+    QString alarmNotice() const;
+    QLabel *alarmLabel() const { return m_alarm; }
+    // A click on the alarm notice.
+    std::function<void()> onAlarmClicked;
+
 private:
     std::array<QWidget *, kPanels> m_panels{};
     std::array<QLabel *, kPanels> m_labels{};
+    QLabel *m_alarm = nullptr;
     ActivityLight *m_tx = nullptr;
     ActivityLight *m_rx = nullptr;
 };

@@ -3,11 +3,13 @@
 #include "accounts/taccviewfrm.h"
 #include "console/aboutbox.h"
 #include "console/guarded.h"
+#include "console/noticepanel.h"
 #include "console/operatorsession.h"
 #include "console/pendingpanel.h"
 #include "console/programicon.h"
 #include "console/statusbar.h"
 #include "core/events.h"
+#include "core/notices.h"
 #include "localization/localizer.h"
 #include "localization/texts.h"
 #include "localization/ui/localizerui.h"
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -49,8 +52,17 @@ TMainFrm::TMainFrm(Station &station, QWidget *parent) : QMainWindow(parent), m_s
     m_statBar = new StatBar(this);
     setStatusBar(m_statBar);
     m_session = new OperatorSession(m_station, menuBar(), m_statBar, this);
-    m_pending = new PendingPanel(m_station, this);
-    setCentralWidget(m_pending);
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CentralArea"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pending = new PendingPanel(m_station, central);
+    layout->addWidget(m_pending, 1);
+    m_notices = new NoticePanel(core::notices(), central);
+    layout->addWidget(m_notices);
+    setCentralWidget(central);
+    m_statBar->onAlarmClicked = [this]() { m_notices->setExpanded(true); };
 
     connectStation();
     connectMenu();
@@ -79,6 +91,11 @@ void TMainFrm::connectStation()
             showNormal();
     });
     connect(&m_station, &Station::beepRequested, this, []() { QApplication::beep(); });
+    // An alarm notice sounds the station's beep, once per notice, not per
+    // repeat; it goes on beeping for a station whose window closed.
+    connect(&core::notices(), &core::Notices::alarmRaised, &m_station, &Station::beep,
+            Qt::UniqueConnection);
+    connect(&core::notices(), &core::Notices::changed, this, &TMainFrm::showAlarmNotice);
     connect(&m_station, &Station::dateFormatsChanged, this, &TMainFrm::applyDateFormats);
     connect(&m_station, &Station::statusToolTipChanged, m_statBar, &StatBar::setPanelToolTip);
     connect(&m_station, &Station::transmitted, m_statBar->txLight(), &ActivityLight::flash);
@@ -159,6 +176,8 @@ void TMainFrm::retranslateUi()
                    QLatin1String(Station::kVersion));
     m_session->retranslateUi();
     m_pending->retranslateUi();
+    m_notices->retranslateUi();
+    showAlarmNotice();
     // The link's status panels: what they say now, in the new language.
     if (m_station.started() && !m_station.stopped())
         m_station.renderStatusTexts();
@@ -192,10 +211,17 @@ void TMainFrm::applyDateFormats()
 {
     const station::DateFormats &formats = m_station.dateFormats();
     m_pending->setDateFormat(formats.eventFormat);
+    m_notices->setDateFormat(formats.eventFormat);
     reports::setReportFormats({formats.shortDate, formats.eventFormat});
     // An open received-data viewer follows, for the rows it shows and new ones.
     if (mail::ui::TCommsFrm *viewer = mail::ui::TCommsFrm::instance())
         viewer->setDateTimeFormat(formats.stampFormat);
+}
+
+void TMainFrm::showAlarmNotice()
+{
+    const core::Notice *alarm = core::notices().latestUnseenAlarm();
+    m_statBar->setAlarmNotice(alarm ? alarm->render() : QString());
 }
 
 QString TMainFrm::statusText(int panel) const

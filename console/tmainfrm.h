@@ -10,13 +10,15 @@ class Station;
 
 namespace console {
 
+class NoticePanel;
 class OperatorSession;
 class PendingPanel;
 class StatBar;
 
 // The main window of the monitoring console. It shows a station: the
-// pending alarm view, the operator's session with the main menu, and the
-// status bar, all following the station's signals. Created before the
+// pending alarm view with the notice area below it, the operator's session
+// with the main menu, and the status bar, all following the station's
+// signals. Created before the
 // station starts, it takes its part in the start-up (language menu, view
 // hooks, operator menu); created later, it catches up with the running
 // station. Closing it, once an operator's password allowed it, closes the
@@ -32,6 +34,8 @@ public:
     station::Station &station() const { return m_station; }
     OperatorSession &session() const { return *m_session; }
     PendingPanel &pending() const { return *m_pending; }
+    // The notice area below the pending view.
+    NoticePanel &noticePanel() const { return *m_notices; }
     StatBar *statBar() const { return m_statBar; }
     QString statusText(int panel) const;
 
@@ -78,10 +82,13 @@ private:
     void RegisterLanguageSwitched();
 
     void focusWindowChanged(QWindow *window);
+    // The status bar shows the newest alarm notice not yet seen.
+    void showAlarmNotice();
 
     station::Station &m_station;
     StatBar *m_statBar = nullptr;
     PendingPanel *m_pending = nullptr;
+    NoticePanel *m_notices = nullptr;
     OperatorSession *m_session = nullptr;
     bool m_closeAllowed = false;
     bool m_shownOnce = false;

@@ -31,80 +31,116 @@ const Notice *Notices::find(const QString &kind, const QString &source) const
     return const_cast<Notices *>(this)->entry(kind, source);
 }
 
+Notice &Notices::toFront(Notice *n)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [n](const Notice &e) { return &e == n; });
+    if (it != m_entries.begin()) {
+        Notice moved = std::move(*it);
+        m_entries.erase(it);
+        m_entries.push_front(std::move(moved));
+    }
+    return m_entries.front();
+}
+
+bool Notices::summarise(Flood &flood, const QDateTime &now)
+{
+    if (flood.flooding && flood.lastNewSource.secsTo(now) > kFloodWindowSecs) {
+        // The flood ebbed: its sources count one by one again.
+        flood.flooding = false;
+        flood.newSources.clear();
+        flood.summarised.clear();
+    }
+    while (!flood.newSources.empty() && flood.newSources.front().secsTo(now) > kFloodWindowSecs)
+        flood.newSources.pop_front();
+    if (!flood.flooding && int(flood.newSources.size()) >= kFloodSources)
+        flood.flooding = true;
+    if (flood.flooding)
+        flood.lastNewSource = now;
+    else
+        flood.newSources.push_back(now);
+    return flood.flooding;
+}
+
+void Notices::forgetSummary(const Notice &n)
+{
+    if (!n.summary)
+        return;
+    const auto it = m_floods.find(n.kind);
+    if (it != m_floods.end())
+        it->summarised.clear();
+}
+
 void Notices::raise(const QString &kind, const QString &source, NoticeLevel level,
                     NoticeText text, NoticeSummary summary)
 {
     const QDateTime now = core::now();
     bool alarm = false;
-    const Notice *news = nullptr;
-    if (Notice *n = entry(kind, source)) {
-        ++n->count;
-        n->lastSeen = now;
-        n->level = level;
-        n->text = std::move(text);
-        if (n->resolved) {
-            n->resolved = false;
-            n->seen = false;
+    bool news = false; // made, or back after it was resolved
+    if (Notice *found = entry(kind, source)) {
+        Notice &n = toFront(found);
+        ++n.count;
+        n.lastSeen = now;
+        // Back after its cause ended, or grown into an alarm: told anew.
+        const bool escalated = level == NoticeLevel::Alarm && n.level != NoticeLevel::Alarm;
+        if (n.resolved || escalated) {
+            n.resolved = false;
+            n.seen = false;
             alarm = level == NoticeLevel::Alarm;
-            news = n;
+            news = true;
         }
-    } else {
+        n.level = level;
+        n.text = std::move(text);
+    } else if (summary && summarise(m_floods[kind], now)) {
+        // A flood of distinct sources: one entry counts them all.
         Flood &flood = m_floods[kind];
-        while (!flood.newSources.empty() &&
-               flood.newSources.front().secsTo(now) > kFloodWindowSecs)
-            flood.newSources.pop_front();
-        if (flood.newSources.empty())
-            flood.summarised.clear();
-        if (summary && int(flood.newSources.size()) >= kFloodSources) {
-            // A flood of distinct sources: one entry counts them all.
-            if (flood.summarised.contains(source))
-                return; // counted already
-            if (flood.summarised.size() < kMaxSummarised)
-                flood.summarised.insert(source);
-            Notice *s = entry(kind, QStringLiteral("*"));
-            if (!s) {
-                Notice n;
-                n.id = m_nextId++;
-                n.kind = kind;
-                n.source = QStringLiteral("*");
-                n.level = level;
-                n.summary = true;
-                n.count = 0;
-                n.firstSeen = now;
-                m_entries.push_front(std::move(n));
-                s = &m_entries.front();
-                alarm = level == NoticeLevel::Alarm;
-                news = s;
-            }
-            if (s->resolved) {
-                s->resolved = false;
-                s->seen = false;
-                s->count = 0;
-                s->firstSeen = now;
-                alarm = level == NoticeLevel::Alarm;
-                news = s;
-            }
-            s->summaryText = std::move(summary);
-            ++s->count;
-            s->lastSeen = now;
-        } else {
-            if (summary)
-                flood.newSources.push_back(now);
+        if (flood.summarised.contains(source))
+            return; // counted already
+        if (flood.summarised.size() < kMaxSummarised)
+            flood.summarised.insert(source);
+        Notice *s = entry(kind, QStringLiteral("*"));
+        if (!s) {
             Notice n;
             n.id = m_nextId++;
             n.kind = kind;
-            n.source = source;
+            n.source = QStringLiteral("*");
             n.level = level;
-            n.text = std::move(text);
+            n.summary = true;
+            n.count = 0;
             n.firstSeen = now;
-            n.lastSeen = now;
             m_entries.push_front(std::move(n));
+            s = &m_entries.front();
             alarm = level == NoticeLevel::Alarm;
-            news = &m_entries.front();
+            news = true;
         }
+        Notice &sum = toFront(s);
+        if (sum.resolved) {
+            sum.resolved = false;
+            sum.seen = false;
+            sum.count = 0;
+            sum.firstSeen = now;
+            alarm = level == NoticeLevel::Alarm;
+            news = true;
+        }
+        sum.summaryText = std::move(summary);
+        ++sum.count;
+        sum.lastSeen = now;
+    } else {
+        Notice n;
+        n.id = m_nextId++;
+        n.kind = kind;
+        n.source = source;
+        n.level = level;
+        n.text = std::move(text);
+        n.firstSeen = now;
+        n.lastSeen = now;
+        m_entries.push_front(std::move(n));
+        alarm = level == NoticeLevel::Alarm;
+        news = true;
     }
+    // The entry told of is at the front now.
     if (news)
-        emit raised(kind, news->render());
+        emit raised(kind, m_entries.front().render());
     trim();
     scheduleChanged();
     if (alarm)
@@ -117,6 +153,7 @@ void Notices::resolve(const QString &kind, const QString &source)
     for (Notice &n : m_entries) {
         if (n.kind == kind && (source.isEmpty() || n.source == source) && !n.resolved) {
             n.resolved = true;
+            forgetSummary(n);
             any = true;
         }
     }
@@ -130,6 +167,7 @@ void Notices::dismiss(quint64 id)
                                  [id](const Notice &n) { return n.id == id; });
     if (it == m_entries.end())
         return;
+    forgetSummary(*it);
     m_entries.erase(it);
     scheduleChanged();
 }
@@ -137,7 +175,11 @@ void Notices::dismiss(quint64 id)
 void Notices::dismissResolved()
 {
     const auto before = m_entries.size();
-    std::erase_if(m_entries, [](const Notice &n) { return n.resolved; });
+    std::erase_if(m_entries, [this](const Notice &n) {
+        if (n.resolved)
+            forgetSummary(n);
+        return n.resolved;
+    });
     if (m_entries.size() != before)
         scheduleChanged();
 }
@@ -177,11 +219,13 @@ const Notice *Notices::latestUnseenAlarm() const
 void Notices::trim()
 {
     // The oldest resolved entries go first, then the oldest seen ones, then
-    // the oldest of all: the list never grows past its bound.
+    // the oldest that are no alarm, then the oldest of all: the list never
+    // grows past its bound.
     const auto dropOldest = [this](auto pred) {
         for (auto it = m_entries.end(); it != m_entries.begin();) {
             --it;
             if (pred(*it)) {
+                forgetSummary(*it);
                 m_entries.erase(it);
                 return true;
             }
@@ -193,6 +237,10 @@ void Notices::trim()
             continue;
         if (dropOldest([](const Notice &n) { return n.seen && n.level != NoticeLevel::Alarm; }))
             continue;
+        // An alarm not yet resolved is the last thing to lose.
+        if (dropOldest([](const Notice &n) { return n.level != NoticeLevel::Alarm; }))
+            continue;
+        forgetSummary(m_entries.back());
         m_entries.pop_back();
     }
 }

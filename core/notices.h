@@ -61,7 +61,8 @@ public:
     // Entries kept at most; the oldest resolved ones go first.
     static constexpr int kMaxEntries = 200;
     // More new sources of one kind than this within kFloodWindowSecs, and the
-    // kind's further new sources are counted in one summary entry.
+    // kind's further new sources are counted in one summary entry, for as
+    // long as new ones keep coming within kFloodWindowSecs of each other.
     static constexpr int kFloodSources = 10;
     static constexpr int kFloodWindowSecs = 60;
 
@@ -82,7 +83,7 @@ public:
     void markAllSeen();
     void clear(); // for tests
 
-    // Newest first.
+    // Newest first: the one raised or counted last leads.
     const std::deque<Notice> &entries() const { return m_entries; }
     const Notice *find(const QString &kind, const QString &source) const;
     // Alarm entries, not resolved, the operator has not seen.
@@ -103,9 +104,17 @@ private:
     struct Flood
     {
         std::deque<QDateTime> newSources; // when each recent new source came
-        QSet<QString> summarised;         // sources counted in the summary (bounded)
+        QDateTime lastNewSource;          // while flooding: the latest new source
+        bool flooding = false;
+        QSet<QString> summarised; // sources counted in the summary (bounded)
     };
     Notice *entry(const QString &kind, const QString &source);
+    // Moves the entry to the front (it is the newest now); returns it there.
+    Notice &toFront(Notice *n);
+    // Whether a new source of kind goes into the kind's summary.
+    bool summarise(Flood &flood, const QDateTime &now);
+    // A summary that ended or went: its sources count as new again.
+    void forgetSummary(const Notice &n);
     void trim();
     void scheduleChanged();
 

@@ -2382,6 +2382,99 @@ Fogadott adat: %s</translation>
         </message>
     </context>
     <context>
+        <name>noticepanel</name>
+        <message id="C686">
+            <source>Alarm</source>
+            <comment>Alarm</comment>
+            <translation>Riasztás</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C687">
+            <source>Warning</source>
+            <comment>Warning</comment>
+            <translation>Figyelmeztetés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C688">
+            <source>Information</source>
+            <comment>Information</comment>
+            <translation>Tájékoztatás</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C689">
+            <source>×%d</source>
+            <comment>Text</comment>
+            <translation>%d×</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C690">
+            <source>%s (resolved)</source>
+            <comment>Resolved</comment>
+            <translation>%s (megszűnt)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C691">
+            <source>Notice</source>
+            <comment>Notice</comment>
+            <translation>Értesítés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C692">
+            <source>Count</source>
+            <comment>Count</comment>
+            <translation>Darab</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C693">
+            <source>First Seen</source>
+            <comment>FirstSeen</comment>
+            <translation>Első észlelés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C694">
+            <source>Last Seen</source>
+            <comment>LastSeen</comment>
+            <translation>Utolsó észlelés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C695">
+            <source>Dismiss</source>
+            <comment>Dismiss</comment>
+            <translation>Elvetés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C696">
+            <source>Dismiss Resolved</source>
+            <comment>DismissResolved</comment>
+            <translation>Megszűntek elvetése</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C697">
+            <source>Removes the selected notices</source>
+            <comment>RemovesTheSelectedNotices</comment>
+            <translation>Eltávolítja a kijelölt értesítéseket</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C698">
+            <source>Removes every notice whose cause has ended</source>
+            <comment>RemovesEveryNoticeWhoseCauseHasEnded</comment>
+            <translation>Eltávolít minden értesítést, amelynek oka megszűnt</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C699">
+            <source>Notices (%d)</source>
+            <comment>Notices</comment>
+            <translation>Értesítések (%d)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C700">
+            <source>No notices</source>
+            <comment>NoNotices</comment>
+            <translation>Nincs értesítés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
         <name>operatorsession</name>
         <message id="C495">
             <source>Operator</source>
@@ -4379,6 +4472,66 @@ Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a t�
             <source>Silence</source>
             <comment>btnSilence.Caption</comment>
             <translation>Némítás</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P377">
+            <source>No notices</source>
+            <comment>lbNoticeLatest.Caption</comment>
+            <translation>Nincs értesítés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P378">
+            <source>No notices</source>
+            <comment>lbNoticeLatest.Hint</comment>
+            <translation>Nincs értesítés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P379">
+            <source>Dismiss</source>
+            <comment>btnNoticeDismiss.Caption</comment>
+            <translation>Elvetés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P380">
+            <source>Removes the selected notices</source>
+            <comment>btnNoticeDismiss.Hint</comment>
+            <translation>Eltávolítja a kijelölt értesítéseket</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P381">
+            <source>Dismiss Resolved</source>
+            <comment>btnNoticeDismissResolved.Caption</comment>
+            <translation>Megszűntek elvetése</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P382">
+            <source>Removes every notice whose cause has ended</source>
+            <comment>btnNoticeDismissResolved.Hint</comment>
+            <translation>Eltávolít minden értesítést, amelynek oka megszűnt</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P383">
+            <source>Notice</source>
+            <comment>lvNotices.Columns[1].Title.Caption</comment>
+            <translation>Értesítés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P384">
+            <source>Count</source>
+            <comment>lvNotices.Columns[2].Title.Caption</comment>
+            <translation>Darab</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P385">
+            <source>First Seen</source>
+            <comment>lvNotices.Columns[3].Title.Caption</comment>
+            <translation>Első észlelés</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P386">
+            <source>Last Seen</source>
+            <comment>lvNotices.Columns[4].Title.Caption</comment>
+            <translation>Utolsó észlelés</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
