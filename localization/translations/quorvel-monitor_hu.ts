@@ -1766,6 +1766,12 @@ Monitor</translation>
             <translation>A(z) '%s' nem figyelhető cím.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C701">
+            <source>IP transmitter L%s (account %s) has sent nothing within its supervision interval: communication failure.</source>
+            <comment>IPTransmitterLAccountHasSentNothingWithi</comment>
+            <translation>Az L%s IP-adó (ügyfél: %s) a felügyeleti időn belül semmit sem küldött: kommunikációs hiba.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C650">
             <source>TCP port %s: %s</source>
             <comment>TCPPort</comment>
@@ -1784,6 +1790,12 @@ Monitor</translation>
             <translation>A(z) %s IP-adó nincs nyilvántartva: üzeneteit a program elutasítja (DUH). Vegye fel az ügyfélkezelőben.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C702">
+            <source>%d more unregistered IP transmitters: their messages are refused (DUH).</source>
+            <comment>MoreUnregisteredIPTransmittersTheirMessa</comment>
+            <translation>További %d nem nyilvántartott IP-adó: üzeneteiket a program elutasítja (DUH).</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C653">
             <source>The encrypted messages of IP transmitter %s (account %s) cannot be read: check its AES key.</source>
             <comment>TheEncryptedMessagesOfIPTransmitterAccou</comment>
@@ -1794,24 +1806,6 @@ Monitor</translation>
             <source>IP transmitter %s (account %s) sent a message without the encryption it requires: refused (DUH).</source>
             <comment>IPTransmitterAccountSentAMessageWithoutT</comment>
             <translation>A(z) %s IP-adó (ügyfél: %s) a kötelező titkosítás nélkül küldött üzenetet: elutasítva (DUH).</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C672">
-            <source>Alarms from IP transmitters are waiting: the store's server cannot be reached. They are stored and acknowledged as soon as it is back.</source>
-            <comment>AlarmsFromIPTransmittersAreWaitingTheSto2</comment>
-            <translation>IP-adók riasztásai várakoznak: az adattár kiszolgálója nem érhető el. Amint ismét elérhető, tárolásra és nyugtázásra kerülnek.</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C655">
-            <source>Alarms from IP transmitters are waiting: the store is held by another program. They are stored and acknowledged as soon as it is free.</source>
-            <comment>AlarmsFromIPTransmittersAreWaitingTheSto</comment>
-            <translation>IP-adók riasztásai várakoznak: az adattárat egy másik program foglalja. Amint felszabadul, tárolásra és nyugtázásra kerülnek.</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C656">
-            <source>An alarm from an IP transmitter cannot be stored: %s. It is not acknowledged, and it is tried again until it is stored.</source>
-            <comment>AnAlarmFromAnIPTransmitterCannotBeStored</comment>
-            <translation>Egy IP-adó riasztása nem tárolható: %s. Nem kerül nyugtázásra, és a program addig próbálja újra, amíg tárolni nem tudja.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -2030,6 +2024,27 @@ Fogadott adat: %s</translation>
             <source>An unexpected error has occurred.</source>
             <comment>AnUnexpectedErrorHasOccurred</comment>
             <translation>Váratlan hiba történt.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>intake</name>
+        <message id="C703">
+            <source>Received alarms are waiting: the store's server cannot be reached. They are stored and acknowledged as soon as it is back.</source>
+            <comment>ReceivedAlarmsAreWaitingTheStoreSServerC</comment>
+            <translation>Beérkezett riasztások várakoznak: az adattár kiszolgálója nem érhető el. Amint ismét elérhető, tárolásra és nyugtázásra kerülnek.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C704">
+            <source>Received alarms are waiting: the store is held by another program. They are stored and acknowledged as soon as it is free.</source>
+            <comment>ReceivedAlarmsAreWaitingTheStoreIsHeldBy</comment>
+            <translation>Beérkezett riasztások várakoznak: az adattárat egy másik program foglalja. Amint felszabadul, tárolásra és nyugtázásra kerülnek.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C705">
+            <source>A received alarm cannot be stored: %s. It is not acknowledged, and it is tried again until it is stored.</source>
+            <comment>AReceivedAlarmCannotBeStoredItIsNotAckno</comment>
+            <translation>Egy beérkezett riasztás nem tárolható: %s. Nem kerül nyugtázásra, és a program addig próbálja újra, amíg tárolni nem tudja.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -3011,34 +3026,10 @@ Folytatja az importálást?</translation>
             <translation>Állapot: figyelés...</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C673">
-            <source>Received alarms are waiting: the store's server cannot be reached. They are stored and acknowledged as soon as it is back.</source>
-            <comment>ReceivedAlarmsAreWaitingTheStoreSServerC</comment>
-            <translation>Beérkezett riasztások várakoznak: az adattár kiszolgálója nem érhető el. Amint ismét elérhető, tárolásra és nyugtázásra kerülnek.</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C583">
-            <source>Received alarms are waiting: the store is held by another program. They are stored and acknowledged as soon as it is free.</source>
-            <comment>ReceivedAlarmsAreWaitingTheStoreIsHeldBy</comment>
-            <translation>Beérkezett riasztások várakoznak: az adattárat egy másik program foglalja. Amint felszabadul, tárolásra és nyugtázásra kerülnek.</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C584">
-            <source>A received alarm cannot be stored: %1. It is not acknowledged, and it is tried again until it is stored.</source>
-            <comment>AReceivedAlarmCannotBeStoredItIsNotAckno</comment>
-            <translation>Egy beérkezett riasztás nem tárolható: %1. Nem kerül nyugtázásra, és a program addig próbálja újra, amíg tárolni nem tudja.</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
         <message id="C222">
             <source>'%1' is not a valid integer value</source>
             <comment>IsNotAValidIntegerValue</comment>
             <translation>„%1” nem érvényes egész szám</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C223">
-            <source>Unexpected failure while handling a receiver frame</source>
-            <comment>UnexpectedFailureWhileHandlingAReceiverF</comment>
-            <translation>Váratlan hiba egy vevőkeret feldolgozása közben</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C585">
@@ -3323,6 +3314,12 @@ account number.</source>
             <source>Cannot insert record into comms table</source>
             <comment>CannotInsertRecordIntoCommsTable</comment>
             <translation>Nem lehet rekordot írni a kommunikációs táblába</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C706">
+            <source>Supervision of silent accounts and of opening and closing times failed: %s. It runs again at the next tick.</source>
+            <comment>SupervisionOfSilentAccountsAndOfOpeningA</comment>
+            <translation>A néma ügyfelek és a nyitási-zárási idők felügyelete nem sikerült: %s. A következő ütemben újra lefut.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
