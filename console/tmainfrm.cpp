@@ -91,10 +91,6 @@ void TMainFrm::connectStation()
             showNormal();
     });
     connect(&m_station, &Station::beepRequested, this, []() { QApplication::beep(); });
-    // An alarm notice sounds the station's beep, once per notice, not per
-    // repeat; it goes on beeping for a station whose window closed.
-    connect(&core::notices(), &core::Notices::alarmRaised, &m_station, &Station::beep,
-            Qt::UniqueConnection);
     connect(&core::notices(), &core::Notices::changed, this, &TMainFrm::showAlarmNotice);
     connect(&m_station, &Station::dateFormatsChanged, this, &TMainFrm::applyDateFormats);
     connect(&m_station, &Station::statusToolTipChanged, m_statBar, &StatBar::setPanelToolTip);

@@ -876,9 +876,9 @@ void ReceiverLink::TickTmrTimer()
     if (--m_watchdog > 0)
         return;
     m_console.setStatusText(3, loc::text("Receiver: Offline"));
-    m_console.beep();
-    // Told once for each silence, and never in a box that would stand in
-    // front of the alarms: the notice stays until the receiver is back.
+    // Told once for each silence, with the default beep, and never in a box
+    // that would stand in front of the alarms: the notice stays until the
+    // receiver is back.
     const QString name = m_name;
     notify(u"receiver.offline"_s, core::NoticeLevel::Alarm, [name] {
         const QString text = loc::text("Rovask Alarm Receiver is Offline !");

@@ -132,6 +132,10 @@ Station::Station(const StationOptions &options, QObject *parent)
     m_dm->setConsoleHooks(m_refresh);
     m_dm->setNotifyTarget(this);
 
+    // An alarm notice (a receiver offline, the store refusing alarms) sounds
+    // the default beep, once per notice, not per repeat.
+    connect(&core::notices(), &core::Notices::alarmRaised, this, &Station::beep);
+
     // Alarms stored or handled at the other consoles of a shared store.
     connect(m_dm.get(), &store::TDMod::alarmRaisedElsewhere, this, [this](int priority) {
         core::guarded([&] { m_processor->alarmRaisedElsewhere(priority); });
