@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "core/notices.h"
+#include "core/wait.h"
 #include "localization/texts.h"
 #include "store/errors.h"
 #include "store/dialect.h"
@@ -10,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -852,7 +852,7 @@ void Database::ensureWriteLock(int attempts, int waitMs)
         auto pending = std::move(m_afterCommit);
         m_depth = 0;
         m_afterCommit.clear();
-        waitDispatching(waitMs);
+        core::waitDispatching(waitMs);
         m_depth = depth;
         m_afterCommit = std::move(pending);
         if (m_begun)
@@ -945,13 +945,6 @@ void Database::throwError(const QSqlError &error, const QString &context)
         text = QStringLiteral("unknown engine failure");
     Q_UNUSED(context);
     throw EEngineError(text, ok ? code : 1);
-}
-
-void Database::waitDispatching(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 void Database::beginScope()

@@ -133,7 +133,9 @@ public:
 
     // Takes the store's write lock unless this scope already holds it. A busy
     // store is tried again after waits of waitMs that keep dispatching events,
-    // `attempts` times in all; then the last engine error propagates.
+    // `attempts` times in all; then the last engine error propagates. Only
+    // for an operator's own saves: the alarm path tries once (tryWriteLock)
+    // and comes back from a timer.
     void ensureWriteLock(int attempts = 1, int waitMs = 100);
     // One attempt, no wait: false while another program holds the store.
     // The event path uses this and schedules its own retry, so that nothing
@@ -160,8 +162,6 @@ public:
     void unlockRow(const QString &table, qint64 rowid, const void *owner);
 
     static void throwError(const QSqlError &error, const QString &context = {});
-    // Waits while still dispatching events (timers, sockets, posted events).
-    static void waitDispatching(int ms);
 
     // A store on a server whose connection was lost is reconnecting: nothing
     // is written (and nothing received acknowledged) until it is back. It
