@@ -138,9 +138,13 @@ void Notices::raise(const QString &kind, const QString &source, NoticeLevel leve
         alarm = level == NoticeLevel::Alarm;
         news = true;
     }
-    // The entry told of is at the front now.
-    if (news)
-        emit raised(kind, m_entries.front().render());
+    // The entry told of is at the front now. Also in the program's output,
+    // for a station that runs unattended.
+    if (news) {
+        const QString told = m_entries.front().render();
+        qWarning("Notice (%s): %s", qUtf8Printable(kind), qUtf8Printable(told));
+        emit raised(kind, told);
+    }
     trim();
     scheduleChanged();
     if (alarm)

@@ -248,7 +248,6 @@ void EventProcessor::run()
 
 void EventProcessor::reportLater(const QString &text)
 {
-    qWarning("Event processor: %s", qUtf8Printable(text));
     core::notices().raise(QStringLiteral("event.failed"), QString(), core::NoticeLevel::Alarm,
                           [text] { return text; });
 }

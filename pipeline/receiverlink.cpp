@@ -422,11 +422,17 @@ void ReceiverLink::TCPortTriggerAvail(QIODevice *device)
 
 void ReceiverLink::keepCarried(QIODevice *device)
 {
-    if (device != m_device || m_source == Source::Port)
+    if (device != m_device || m_source == Source::Port || !m_intake)
         return;
-    const auto it = m_connections.constFind(device);
-    if (it != m_connections.cend() && it->lastArrivedMs >= 0 && it->lastAckedMs < 0)
-        m_carried = {it->lastFrame, it->lastArrivedMs};
+    // The first of its frames still waiting: stored after the cut, its ACK
+    // goes nowhere, and the receiver repeats it first on the next line. (One
+    // taken and rolled back waits again at the front.)
+    m_intake->holds(this, [&](const IntakeItem &item) {
+        if (item.origin != device || item.rows.isEmpty())
+            return false;
+        m_carried = {item.payload, item.arrivedMs};
+        return true;
+    });
 }
 
 void ReceiverLink::readFrom(QIODevice *socket, bool force)
@@ -620,10 +626,6 @@ void ReceiverLink::taking(IntakeItem &item)
         connection->lastArrivedMs = item.arrivedMs;
         connection->lastAckedMs = -1;
         connection->carried = false;
-    } else if (socket && m_source != Source::Port) {
-        // Its line was cut before it was taken: the receiver repeats it on
-        // the next one.
-        m_carried = {item.payload, item.arrivedMs};
     }
 }
 
@@ -664,9 +666,12 @@ void ReceiverLink::answer(const IntakeItem &item)
             return;
         SendAck(socket);
         const auto connection = socket ? m_connections.find(socket) : m_connections.end();
-        if (connection != m_connections.end() && !item.repeat)
+        // An ACK of its line cut meanwhile went nowhere: what is carried
+        // stays for the next line.
+        if (connection != m_connections.end()) {
             connection->lastAckedMs = monotonicMs();
-        m_carried = {};
+            m_carried = {};
+        }
         return;
     }
     // A failure in one frame is reported and never stops the frames after it.
@@ -749,12 +754,14 @@ void ReceiverLink::closeConnection(QIODevice *socket, bool dropQueued)
 {
     if (!m_connections.contains(socket))
         return;
-    keepCarried(socket);
     m_connections.remove(socket);
     socket->disconnect(this);
     // Never acknowledged, so never stored: the receiver repeats them.
     if (dropQueued && m_intake)
         m_intake->drop(this, [socket](const IntakeItem &item) { return item.origin == socket; });
+    // Only what is still to be stored is carried: a dropped frame's repeat
+    // is a frame to store.
+    keepCarried(socket);
     endDevice(socket, dropQueued);
     // A line or a connection of our own is opened again: the receiver
     // repeats what has no ACK.

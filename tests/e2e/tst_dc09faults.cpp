@@ -9,7 +9,11 @@
 #include "support/tempstore.h"
 #include "tools/dc09sim/dc09panel.h"
 
+#include "core/notices.h"
+
 #include <QFile>
+#include <QTcpSocket>
+#include <QUdpSocket>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QtTest>
@@ -21,8 +25,9 @@ namespace {
 const QByteArray kKeyHex = "00112233445566778899AABBCCDDEEFF";
 
 // Account 0001 and its transmitter "0#100001" in the program's new store,
-// and a DC-09 receiver on a TCP port of its own in its settings.
-quint16 prepare(MonitorProcess &monitor)
+// and a DC-09 receiver on a TCP port of its own in its settings (and on a
+// UDP port, when given).
+quint16 prepare(MonitorProcess &monitor, quint16 udpPort = 0)
 {
     {
         store::TDMod dm(monitor.programFolder());
@@ -44,6 +49,8 @@ quint16 prepare(MonitorProcess &monitor)
     ini.write(u"[Receiver Links]\nsize=1\n1\\Kind=dc09\n1\\TCP Port=%1\n1\\Listen Address=127.0.0.1\n"_s
                   .arg(port)
                   .toUtf8());
+    if (udpPort != 0)
+        ini.write(u"1\\UDP Port=%1\n"_s.arg(udpPort).toUtf8());
     return port;
 }
 
@@ -93,6 +100,38 @@ void checkStored(MonitorProcess &monitor, int count, int maxDuplicates)
     QCOMPARE(monitor.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
 }
 
+// Resident memory of a process, in KiB.
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Sends one receiver frame on a fresh connection to the listening port;
+// how long its ACK took, or -1.
+qint64 frameAckMs(quint16 port, const QByteArray &frame)
+{
+    QTcpSocket rx;
+    rx.connectToHost(QHostAddress::LocalHost, port);
+    if (!rx.waitForConnected(5000))
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    rx.write(frame + '\x14');
+    QByteArray got;
+    while (t.elapsed() < 30000 && !got.contains('\x06')) {
+        rx.waitForReadyRead(50);
+        got += rx.readAll();
+    }
+    return got.contains('\x06') ? t.elapsed() : -1;
+}
+
 } // namespace
 
 class TestDc09Faults : public QObject
@@ -101,6 +140,7 @@ class TestDc09Faults : public QObject
 private slots:
     void killedDuringAStream();
     void storeHeldByAnotherProgram();
+    void floodOfUnregisteredTransmitters();
 };
 
 void TestDc09Faults::killedDuringAStream()
@@ -150,6 +190,58 @@ void TestDc09Faults::storeHeldByAnotherProgram()
     QTRY_VERIFY_WITH_TIMEOUT(panel.isFinished(), 60000);
     QCOMPARE(panel.report().acks, count);
     checkStored(monitor, count, 0);
+    QVERIFY(monitor.terminate());
+}
+
+void TestDc09Faults::floodOfUnregisteredTransmitters()
+{
+    // Anyone who can reach the UDP port can send these: no handshake.
+    MonitorProcess monitor;
+    const quint16 udpPort = MonitorProcess::freePort();
+    const quint16 port = prepare(monitor, udpPort);
+    QVERIFY2(monitor.start(), monitor.output().constData());
+    const qint64 before = residentKiB(monitor.processId());
+
+    QUdpSocket udp;
+    const int flood = 10000;
+    for (int i = 0; i < flood; ++i) {
+        pipeline::dc09::Outgoing m;
+        m.token = "ADM-CID";
+        m.sequence = QByteArray::number(i % 10000).rightJustified(4, '0');
+        m.account = QByteArray::number(200000 + i);
+        m.data = "#" + m.account + "|1130 01 001";
+        m.timestamp = QDateTime::currentDateTimeUtc();
+        udp.writeDatagram(pipeline::dc09::frame(pipeline::dc09::body(m)), QHostAddress::LocalHost,
+                          udpPort);
+        // Bounded by the kernel's buffers, never by the program: a short
+        // breath now and then so that the datagrams are not dropped here.
+        if (i % 200 == 199)
+            QTest::qWait(5);
+    }
+    QTest::qWait(1000);
+    QVERIFY2(monitor.isRunning(), monitor.output().constData());
+
+    // A registered panel's alarm and a receiver's frame, sent afterwards.
+    QElapsedTimer panelTime;
+    panelTime.start();
+    dc09sim::Dc09Panel panel(panelOptions(port, 1));
+    panel.start();
+    QTRY_VERIFY_WITH_TIMEOUT(panel.isFinished(), 30000);
+    const qint64 panelMs = panelTime.elapsed();
+    QCOMPARE(panel.report().acks, 1);
+    const qint64 frameMs = frameAckMs(monitor.port(), "5011 180001E13001002");
+    QVERIFY(frameMs >= 0);
+    const qint64 after = residentKiB(monitor.processId());
+    qInfo("DC-09 FLOOD | %d unregistered | panel ACK %lld ms | frame ACK %lld ms | RSS %lld -> %lld KiB",
+          flood, panelMs, frameMs, before, after);
+    // Nothing piles up per sender: a few MB at most, never a box each.
+    QVERIFY2(after - before < 64 * 1024, qPrintable(QString::number(after - before)));
+    // The operator is told of the first few and then of the rest in one entry.
+    const QByteArray out = monitor.output();
+    QCOMPARE(out.count("Notice (dc09.unknown): "), qsizetype(core::Notices::kFloodSources + 1));
+    QVERIFY(out.contains("more unregistered IP transmitters"));
+    QVERIFY(monitor.waitForProcessing(2));
+    QCOMPARE(monitor.scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(), 2);
     QVERIFY(monitor.terminate());
 }
 
