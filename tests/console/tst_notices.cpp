@@ -50,7 +50,9 @@ core::NoticeText says(const QString &text)
 core::NoticeSummary unknownTransmitters()
 {
     return [](int n) {
-        return loc::format(loc::text("%d unknown IP transmitters: their messages are refused (DUH)"), {n});
+        return loc::format(loc::text("%d more unregistered IP transmitters: their messages are "
+                                     "refused (DUH)."),
+                           {n});
     };
 }
 
@@ -178,7 +180,7 @@ void TstNotices::floodOfSourcesIsOneSummary()
     QCOMPARE(summary->count, 10000 - Notices::kFloodSources);
     QCOMPARE(&n.entries().front(), summary);
     QCOMPARE(summary->render(),
-             u"9990 unknown IP transmitters: their messages are refused (DUH)"_s);
+             u"9990 more unregistered IP transmitters: their messages are refused (DUH)."_s);
     QVERIFY(n.find(u"store.busy"_s, u"main"_s));
     // A summarised source heard again is not counted twice; one on its own
     // entry still counts there.
@@ -525,12 +527,15 @@ void TstNotices::screenshots()
     QCOMPARE(w.size(), QSize(800, 600));
 
     core::Notices &n = core::notices();
+    // The texts the links, the DC-09 receiver and the intake say.
     const auto badDay = [&n, this]() {
         n.clear();
         m_clock.at = kStart;
-        n.raise(u"link.reconnect"_s, u"R2"_s, NoticeLevel::Info,
-                []() { return loc::text("Receiver 2 is connected again"); });
-        n.resolve(u"link.reconnect"_s);
+        n.raise(u"log.write"_s, u"port"_s, NoticeLevel::Warning, []() {
+            return loc::text("Cannot write the receiver log %1: %2")
+                .arg(u"/srv/quorvel/RxWinsock_Log.TXT"_s, u"No space left on device"_s);
+        });
+        n.resolve(u"log.write"_s);
         for (int i = 0; i < 14; ++i) {
             m_clock.at = m_clock.at.addSecs(2);
             const QString name = u"L%1 #%2"_s.arg(i % 3 + 1).arg(4000 + i * 7);
@@ -542,13 +547,14 @@ void TstNotices::screenshots()
                     },
                     unknownTransmitters());
             if (i == 11)
-                n.raise(u"receiver.offline"_s, u"R1"_s, NoticeLevel::Alarm, []() {
-                    return loc::text("Receiver 1 is offline: its alarms cannot reach this station");
+                n.raise(u"receiver.offline"_s, u"Serial line /dev/ttyUSB0"_s, NoticeLevel::Alarm, []() {
+                    return loc::text("Rovask Alarm Receiver is Offline !") + u" Serial line /dev/ttyUSB0"_s;
                 });
         }
         m_clock.at = m_clock.at.addSecs(40);
-        n.raise(u"store.busy"_s, u"main"_s, NoticeLevel::Alarm, []() {
-            return loc::text("The store is held by another program: new alarms wait in memory");
+        n.raise(u"store.busy"_s, QString(), NoticeLevel::Alarm, []() {
+            return loc::text("Received alarms are waiting: the store is held by another program. "
+                             "They are stored and acknowledged as soon as it is free.");
         });
         QCoreApplication::processEvents();
     };
@@ -565,18 +571,6 @@ void TstNotices::screenshots()
     w.noticePanel().setExpanded(false);
 
     QVERIFY(localizer->SwitchLanguage(1038));
-    // The texts the links and the store will say, in this test's Hungarian.
-    auto table = std::make_shared<loc::TextTable>(*loc::textTable());
-    table->insert(u"Receiver 2 is connected again"_s, u"A 2. vevő újra kapcsolódott"_s);
-    table->insert(u"Receiver 1 is offline: its alarms cannot reach this station"_s,
-                  u"Az 1. vevő nem elérhető: riasztásai nem jutnak el ide"_s);
-    table->insert(u"The store is held by another program: new alarms wait in memory"_s,
-                  u"Az adatbázist másik program foglalja: az új riasztások a memóriában várnak"_s);
-    table->insert(u"%d unknown IP transmitters: their messages are refused (DUH)"_s,
-                  u"%d ismeretlen IP-átjelző: üzeneteiket elutasítjuk (DUH)"_s);
-    loc::setTextTable(table);
-    QEvent change(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(&w, &change);
     badDay();
     QCOMPARE(w.size(), QSize(800, 600));
     shoot(u"notices-hu-strip"_s);

@@ -389,7 +389,7 @@ void TestFaults::storeLockedDuringStream()
             int(frames.size()) + crossed);
     QVERIFY(rowsWhenLocked < frames.size());
     checkOutcome(monitor, "store locked 10 s", frames, acknowledgedFrames(sim), crossed);
-    QVERIFY(monitor.output().contains("Receiver link:"));
+    QVERIFY(monitor.output().contains("Notice (store.busy):"));
     QVERIFY(monitor.terminate());
 }
 
@@ -694,11 +694,11 @@ void TestFaults::diskFull()
     QVERIFY(quiet.elapsed() >= 3000);
     const int ackedWhileFull = acknowledgedCount(sim);
     QVERIFY(ackedWhileFull < frames.size());
-    // The operator is told (a box on the console; the same text in the output).
-    QTRY_VERIFY_WITH_TIMEOUT(monitor.output().contains("Receiver link:"), 5000);
+    // The operator is told (in the notice area; the same text in the output).
+    QTRY_VERIFY_WITH_TIMEOUT(monitor.output().contains("Notice (store.failed):"), 5000);
     qInfo("disk full: %d of %d acknowledged before intake stopped; reported: %s", ackedWhileFull,
           int(frames.size()),
-          monitor.output().mid(monitor.output().indexOf("Receiver link:"), 120).constData());
+          monitor.output().mid(monitor.output().indexOf("Notice (store.failed):"), 160).constData());
 
     QVERIFY(QFile::remove(filler));
     QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 120000);
