@@ -953,16 +953,18 @@ void TestFaults::failureAfterCommit()
     QCOMPARE(st.scalar(QStringLiteral("SELECT COUNT(*) FROM Comms")), int(frames.size()));
     QCOMPARE(st.scalar(QStringLiteral("SELECT COUNT(DISTINCT Data) FROM Comms")), int(frames.size()));
     QCOMPARE(st.scalar(QStringLiteral("SELECT COUNT(*) FROM Pending")), int(frames.size()));
-    QTRY_VERIFY(!st.messages.errors.isEmpty());
-    QVERIFY2(st.messages.errors.first().contains(QStringLiteral("could not read the queue")),
-             qPrintable(st.messages.errors.first()));
+    // Told in the notice area, never in a box in front of the alarms.
+    QTRY_VERIFY(!st.messages.notices.isEmpty());
+    QVERIFY2(st.messages.notices.first().contains(QStringLiteral("could not read the queue")),
+             qPrintable(st.messages.notices.first()));
+    QVERIFY(st.messages.errors.isEmpty());
 }
 
 void TestFaults::backlogFailureKeepsPortOpen()
 {
     QUORVEL_SQLITE_ONLY("writes the store file beside the stopped program");
-    // A row left from the last run that cannot be processed: its box must
-    // not keep the receiver port closed while nobody answers it.
+    // A row left from the last run that cannot be processed: telling the
+    // operator must not keep the receiver port closed.
     InProcessStation st;
     st.station->start();
     st.station->stop();
@@ -982,12 +984,11 @@ void TestFaults::backlogFailureKeepsPortOpen()
         }
         QSqlDatabase::removeDatabase(name);
     }
-    bool listeningWhenShown = false;
-    st.messages.whileErrorShown = [&] { listeningWhenShown = st.station->link().isListening(); };
     st.station = std::make_unique<station::Station>(st.folders.options());
     st.station->start();
-    QTRY_COMPARE(st.messages.errors.size(), 1);
-    QVERIFY(listeningWhenShown);
+    QTRY_COMPARE(st.messages.noticeKinds.count(QStringLiteral("event.failed")), 1);
+    QVERIFY(st.station->link().isListening());
+    QVERIFY(st.messages.errors.isEmpty());
     QCOMPARE(st.scalar(QStringLiteral("SELECT Processed FROM Comms WHERE ID = 1")), 2);
 }
 
