@@ -154,8 +154,9 @@ private:
         int protocol = 1;
         QString data;
     };
-    // The last event frame of a serial line or of our connection to a
-    // receiver, kept across a cut: the receiver repeats it on the next.
+    // The first event frame of a serial line or of our connection to a
+    // receiver that was still unanswered when the line was cut: the
+    // receiver repeats it first on the next line.
     struct Carried
     {
         QByteArray frame;

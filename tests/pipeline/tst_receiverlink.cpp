@@ -3,6 +3,7 @@
 // receiver watchdog.
 #include "pipeline/receiverlink.h"
 #include "core/clock.h"
+#include "core/notices.h"
 #include "store/errors.h"
 #include "core/events.h"
 #include "store/schema.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
@@ -26,7 +26,6 @@
 #include <QTimeZone>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace pipeline;
@@ -56,43 +55,9 @@ class FakeConsole : public LinkConsole
 public:
     void setStatusText(int panel, const QString &text) override { texts[panel] = text; }
     void RefreshStatusAndCounts() override { ++refreshes; }
-    void beep() override { ++beeps; }
+    void beep() override {}
     QHash<int, QString> texts;
     int refreshes = 0;
-    int beeps = 0;
-};
-
-// Boxes that stay open as modal boxes do, dispatching events, while
-// whileOpen runs inside them; they close when it returns.
-class ModalMessages : public RecordingMessages
-{
-public:
-    void error(const QString &text) override
-    {
-        errors << text;
-        hold(text);
-    }
-    void warning(const QString &text) override
-    {
-        warnings << text;
-        hold(text);
-    }
-    std::function<void(const QString &)> whileOpen;
-    int open = 0;
-
-private:
-    void hold(const QString &text)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
-            if (whileOpen)
-                whileOpen(text);
-            loop.quit();
-        });
-        ++open;
-        loop.exec();
-        --open;
-    }
 };
 
 class EventSink : public QObject
@@ -154,9 +119,7 @@ struct Row
 // A link listening on a free loopback port over a fresh store.
 struct Fixture
 {
-    explicit Fixture(bool modalBoxes = false)
-        : messages(modalBoxes ? std::make_unique<ModalMessages>()
-                              : std::make_unique<RecordingMessages>())
+    Fixture()
     {
         store->setNotifyTarget(&notes);
         link = std::make_unique<ReceiverLink>(store.dm(), console);
@@ -164,7 +127,8 @@ struct Fixture
             qFatal("the receiver link does not listen");
     }
     quint16 port() const { return link->serverPort(); }
-    ModalMessages &modal() { return static_cast<ModalMessages &>(*messages); }
+    // Everything the operator was told, in boxes or in the notice area.
+    QStringList told() const { return messages.all() + messages.notices; }
 
     QList<Row> rows()
     {
@@ -187,7 +151,9 @@ struct Fixture
     }
 
     TempStore store;
-    std::unique_ptr<RecordingMessages> messages;
+    RecordingMessages messages;
+    // Alarm notices raised: each sounds the station's beep.
+    QSignalSpy alarms{&core::notices(), &core::Notices::alarmRaised};
     FakeConsole console;
     EventSink notes;
     std::unique_ptr<ReceiverLink> link;
@@ -239,14 +205,13 @@ private slots:
 
     void watchdogReportsSilenceOnce();
     void typeSFramesDoNotKeepReceiverOnline();
-    void noSecondWarningWhileOneIsOpen();
     void startArmsWatchdog();
 
     void closingStopsAckAndStoring();
     void lockedStoreWaitsInOrder();
     void framesDuringStoreWaitFollowInOrder();
-    void offlineWarningWhileStoreHeld();
-    void refusedRowsShowOneErrorBox();
+    void offlineNoticeWhileStoreHeld();
+    void refusedRowsRaiseOneNotice();
     void framesBehindUnstoredOneWait();
     void repeatsAreKnownOnEveryConnection();
     void peerThatDoesNotReadIsClosed();
@@ -337,7 +302,7 @@ void TestReceiverLink::framing()
     }
     QTRY_COMPARE(c.acks(), acksAfter.last());
     QCOMPARE(f.data(), data);
-    QCOMPARE(f.messages->all(), QStringList());
+    QCOMPARE(f.told(), QStringList());
 }
 
 void TestReceiverLink::eventFrameRow_data()
@@ -453,7 +418,8 @@ void TestReceiverLink::unreadableNumbers()
     c.send(framed({frame, kFS}));
     QTRY_COMPARE(c.acks(), 2);
     QCOMPARE(f.data(), QStringList{u"[#1234|Nri1/BA01]"_s});
-    QTRY_COMPARE(f.messages->errors, QStringList{error});
+    QCOMPARE(f.messages.notices, QStringList{error});
+    QCOMPARE(f.messages.noticeKinds, QStringList{u"frame.invalid"_s});
     QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Browse);
 }
 
@@ -464,7 +430,7 @@ void TestReceiverLink::newLogIsPrivate()
     f.link->HandleReceiverFrame(kF5);
     QVERIFY(QFile::exists(f.link->logFileName()));
     QCOMPARE(QFile::permissions(f.link->logFileName()) & kOthersAndGroup, QFileDevice::Permissions());
-    QVERIFY(f.messages->all().isEmpty());
+    QCOMPARE(f.told(), QStringList());
 }
 
 void TestReceiverLink::logOffWritesNothing()
@@ -532,26 +498,31 @@ void TestReceiverLink::unwritableLogCostsNoFrame()
     c.send(framed({kF5, kFS, kHeartbeat}));
     QTRY_COMPARE(c.acks(), 3);
     QCOMPARE(f.rows().size(), 2);
-    QTRY_COMPARE(f.messages->errors.size(), 1);
-    QVERIFY2(f.messages->errors[0].contains(u"RxWinsock_Log.TXT"_s),
-             qPrintable(f.messages->errors[0]));
+    QCOMPARE(f.messages.noticeKinds, QStringList{u"log.write"_s});
+    QVERIFY2(f.messages.notices[0].contains(u"RxWinsock_Log.TXT"_s),
+             qPrintable(f.messages.notices[0]));
+    const core::Notice *notice = core::notices().find(u"log.write"_s, u"port"_s);
+    QVERIFY(notice);
+    QCOMPARE(notice->count, 1);
 
-    // Still failing: no further box.
+    // Still failing: the one notice stands, told once.
     c.send(framed({kF5}));
     QTRY_COMPARE(c.acks(), 4);
-    QTest::qWait(20);
-    QCOMPARE(f.messages->errors.size(), 1);
+    QCOMPARE(f.messages.notices.size(), 1);
+    QCOMPARE(core::notices().find(u"log.write"_s, u"port"_s)->count, 1);
 
-    // Writable again, then failing again: a new run of failures is reported.
+    // Writable again: resolved. Failing again: a new run of failures is news.
     QVERIFY(QDir().rmdir(u"RxWinsock_Log.TXT"_s));
     c.send(framed({kFS}));
     QTRY_COMPARE(c.acks(), 5);
     QCOMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 1);
+    QVERIFY(core::notices().find(u"log.write"_s, u"port"_s)->resolved);
     QVERIFY(QFile::remove(u"RxWinsock_Log.TXT"_s));
     QVERIFY(QDir().mkdir(u"RxWinsock_Log.TXT"_s));
     c.send(framed({kFS}));
     QTRY_COMPARE(c.acks(), 6);
-    QTRY_COMPARE(f.messages->errors.size(), 2);
+    QCOMPARE(f.messages.notices.size(), 2);
+    QVERIFY(!core::notices().find(u"log.write"_s, u"port"_s)->resolved);
     QCOMPARE(f.rows().size(), 5);
 }
 
@@ -561,32 +532,40 @@ void TestReceiverLink::watchdogReportsSilenceOnce()
     for (int i = 0; i < 98; ++i)
         f.link->TickTmrTimer();
     QCOMPARE(f.link->ReceiverWatchdog(), 1);
-    QCOMPARE(f.console.beeps, 0);
-    QVERIFY(f.messages->warnings.isEmpty());
+    QCOMPARE(f.alarms.count(), 0);
+    QCOMPARE(f.told(), QStringList());
 
     f.link->TickTmrTimer();
     QCOMPARE(f.link->ReceiverWatchdog(), 0);
     QCOMPARE(f.console.texts.value(3), u"Receiver: Offline"_s);
-    QCOMPARE(f.console.beeps, 1);
-    QCOMPARE(f.messages->warnings, QStringList{u"Rovask Alarm Receiver is Offline !"_s});
+    QCOMPARE(f.alarms.count(), 1);
+    QCOMPARE(f.messages.notices, QStringList{u"Rovask Alarm Receiver is Offline !"_s});
+    QCOMPARE(f.messages.noticeKinds, QStringList{u"receiver.offline"_s});
+    const core::Notice *offline = core::notices().find(u"receiver.offline"_s, u"port"_s);
+    QVERIFY(offline);
+    QCOMPARE(offline->level, core::NoticeLevel::Alarm);
 
     // Nothing more while the counter stays at 0.
     for (int i = 0; i < 300; ++i)
         f.link->TickTmrTimer();
-    QCOMPARE(f.console.beeps, 1);
-    QCOMPARE(f.messages->warnings.size(), 1);
+    QCOMPARE(f.alarms.count(), 1);
+    QCOMPARE(f.messages.notices.size(), 1);
+    QCOMPARE(core::notices().find(u"receiver.offline"_s, u"port"_s)->count, 1);
 
-    // A heartbeat brings it back and gives a full 99 seconds again.
+    // A heartbeat brings it back, resolves the notice and gives a full 99
+    // seconds again; the next silence is news again.
     f.link->HandleReceiverFrame(kHeartbeat);
     QCOMPARE(f.console.texts.value(3), u"Receiver: Online"_s);
     QCOMPARE(f.link->ReceiverWatchdog(), 99);
+    QVERIFY(core::notices().find(u"receiver.offline"_s, u"port"_s)->resolved);
     for (int i = 0; i < 98; ++i)
         f.link->TickTmrTimer();
-    QCOMPARE(f.console.beeps, 1);
+    QCOMPARE(f.alarms.count(), 1);
     f.link->TickTmrTimer();
     QCOMPARE(f.console.texts.value(3), u"Receiver: Offline"_s);
-    QCOMPARE(f.console.beeps, 2);
-    QCOMPARE(f.messages->warnings.size(), 2);
+    QCOMPARE(f.alarms.count(), 2);
+    QCOMPARE(f.messages.notices.size(), 2);
+    QVERIFY(!core::notices().find(u"receiver.offline"_s, u"port"_s)->resolved);
 }
 
 void TestReceiverLink::typeSFramesDoNotKeepReceiverOnline()
@@ -597,38 +576,8 @@ void TestReceiverLink::typeSFramesDoNotKeepReceiverOnline()
         f.link->TickTmrTimer();
     }
     QCOMPARE(f.console.texts.value(3), u"Receiver: Offline"_s);
-    QCOMPARE(f.console.beeps, 1);
+    QCOMPARE(f.alarms.count(), 1);
     QCOMPARE(f.rows().size(), 99);
-}
-
-void TestReceiverLink::noSecondWarningWhileOneIsOpen()
-{
-    Fixture f(true);
-    Client c(f.port());
-    QVERIFY(c.connected());
-    int acksWhileOpen = -1;
-    f.modal().whileOpen = [&](const QString &) {
-        // Frames are still handled while the box waits for the operator.
-        c.send(framed({kHeartbeat}));
-        QTRY_COMPARE(c.acks(), 1);
-        acksWhileOpen = c.acks();
-        QCOMPARE(f.link->ReceiverWatchdog(), 99);
-        for (int i = 0; i < 99; ++i)
-            f.link->TickTmrTimer();
-    };
-    for (int i = 0; i < 99; ++i)
-        f.link->TickTmrTimer();
-    QCOMPARE(acksWhileOpen, 1);
-    QCOMPARE(f.console.beeps, 2);
-    QCOMPARE(f.modal().warnings.size(), 1);
-
-    // Closed: the next silence shows it again.
-    f.modal().whileOpen = nullptr;
-    f.link->HandleReceiverFrame(kHeartbeat);
-    for (int i = 0; i < 99; ++i)
-        f.link->TickTmrTimer();
-    QCOMPARE(f.console.beeps, 3);
-    QCOMPARE(f.modal().warnings.size(), 2);
 }
 
 void TestReceiverLink::startArmsWatchdog()
@@ -678,9 +627,10 @@ void TestReceiverLink::lockedStoreWaitsInOrder()
     c.send(framed({kF5}));
     QTimer::singleShot(300, [&] { c.send(framed({kHeartbeat}) + second.left(10)); });
     QTimer::singleShot(600, [&] { c.send(second.mid(10) + kDC4); });
-    QTRY_COMPARE_WITH_TIMEOUT(f.messages->errors.size(), 1, 15000);
-    QVERIFY2(f.messages->errors[0].startsWith(u"Received alarms are waiting"_s),
-             qPrintable(f.messages->errors[0]));
+    QTRY_COMPARE_WITH_TIMEOUT(f.messages.notices.size(), 1, 15000);
+    QCOMPARE(f.messages.noticeKinds, QStringList{u"store.busy"_s});
+    QVERIFY2(f.messages.notices[0].startsWith(u"Received alarms are waiting"_s),
+             qPrintable(f.messages.notices[0]));
     QCOMPARE(c.acks(), 0);
     QCOMPARE(f.rows().size(), 0);
     QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Browse);
@@ -692,12 +642,13 @@ void TestReceiverLink::lockedStoreWaitsInOrder()
     QCOMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 3);
     QTest::qWait(100);
     QCOMPARE(c.acks(), 3);
-    QCOMPARE(f.messages->errors.size(), 1);
+    QCOMPARE(f.messages.notices.size(), 1);
+    QVERIFY(core::notices().find(u"store.busy"_s, QString())->resolved);
 }
 
 void TestReceiverLink::framesDuringStoreWaitFollowInOrder()
 {
-    Fixture f(true);
+    Fixture f;
     for (int i = 0; i < 98; ++i)
         f.link->TickTmrTimer();
     Client a(f.port());
@@ -708,40 +659,33 @@ void TestReceiverLink::framesDuringStoreWaitFollowInOrder()
     QVERIFY(lock.isHeld());
 
     // A's frame waits for the store, and what comes in meanwhile waits its
-    // turn. The offline warning (type S frames do not re-arm it) opens at
-    // once and nobody answers it: frames are still stored and answered.
-    int rowsWhenWarningOpened = -1;
-    int acksBeforeRelease = -1;
-    f.modal().whileOpen = [&](const QString &) {
-        rowsWhenWarningOpened = int(f.rows().size());
-        QTimer::singleShot(300, [&] { b.send(framed({"S021[#0002|Nri1/BA01]"})); });
-        QTimer::singleShot(600, [&] { a.send(framed({"S011[#0003|Nri1/BA01]"})); });
-        QTimer::singleShot(1200, [&] {
-            acksBeforeRelease = a.acks() + b.acks();
-            lock.release();
-        });
-        QTRY_COMPARE_WITH_TIMEOUT(a.acks() + b.acks(), 3, 15000);
-    };
+    // turn. The offline notice (type S frames do not re-arm the watchdog)
+    // is raised meanwhile and holds nothing up.
     a.send(framed({"S011[#0001|Nri1/BA01]"}));
     QTest::qWait(100);
     f.link->TickTmrTimer();
+    QCOMPARE(f.messages.noticeKinds, QStringList{u"receiver.offline"_s});
+    b.send(framed({"S021[#0002|Nri1/BA01]"}));
+    QTest::qWait(300);
+    a.send(framed({"S011[#0003|Nri1/BA01]"}));
+    QTest::qWait(600);
+    QCOMPARE(a.acks() + b.acks(), 0);
+    QCOMPARE(f.rows().size(), 0);
 
-    QTRY_COMPARE(f.modal().warnings.size(), 1);
-    QTRY_COMPARE(f.modal().open, 0);
-    QCOMPARE(rowsWhenWarningOpened, 0);
-    QCOMPARE(acksBeforeRelease, 0);
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(a.acks() + b.acks(), 3, 15000);
     QCOMPARE(a.acks(), 2);
     QCOMPARE(b.acks(), 1);
     QCOMPARE(f.data(),
              (QStringList{u"[#0001|Nri1/BA01]"_s, u"[#0002|Nri1/BA01]"_s, u"[#0003|Nri1/BA01]"_s}));
-    QVERIFY(f.modal().errors.isEmpty());
+    QCOMPARE(f.messages.noticeKinds, QStringList{u"receiver.offline"_s});
     QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Browse);
     QTRY_COMPARE(f.notes.ids, (QList<int>{1, 2, 3}));
 }
 
-void TestReceiverLink::offlineWarningWhileStoreHeld()
+void TestReceiverLink::offlineNoticeWhileStoreHeld()
 {
-    Fixture f(true);
+    Fixture f;
     for (int i = 0; i < 98; ++i)
         f.link->TickTmrTimer();
     Client c(f.port());
@@ -750,56 +694,54 @@ void TestReceiverLink::offlineWarningWhileStoreHeld()
     QVERIFY(lock.isHeld());
 
     // The watchdog runs out while a frame and a heartbeat wait for the
-    // store: one beep and one warning. With the warning open, the store is
-    // released, both are answered and the receiver is online again.
-    QString statusWhileOpen;
-    f.modal().whileOpen = [&](const QString &) {
-        lock.release();
-        QTRY_COMPARE_WITH_TIMEOUT(c.acks(), 2, 15000);
-        statusWhileOpen = f.console.texts.value(3);
-    };
+    // store: one beep and one notice. The store released, both are answered,
+    // the receiver is online again and the notice resolved.
     c.send(framed({"S011[#0001|Nri1/BA01]", kHeartbeat}));
     QTest::qWait(100);
     f.link->TickTmrTimer();
-    QTRY_COMPARE(f.modal().open, 0);
-    QCOMPARE(f.console.beeps, 1);
-    QCOMPARE(f.modal().warnings, QStringList{u"Rovask Alarm Receiver is Offline !"_s});
-    QCOMPARE(statusWhileOpen, u"Receiver: Online"_s);
+    QCOMPARE(f.alarms.count(), 1);
+    QCOMPARE(f.console.texts.value(3), u"Receiver: Offline"_s);
+    QCOMPARE(f.messages.notices, QStringList{u"Rovask Alarm Receiver is Offline !"_s});
+    QCOMPARE(c.acks(), 0);
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(c.acks(), 2, 15000);
+    QCOMPARE(f.console.texts.value(3), u"Receiver: Online"_s);
+    QVERIFY(core::notices().find(u"receiver.offline"_s, u"port"_s)->resolved);
+    QCOMPARE(f.data(), QStringList{u"[#0001|Nri1/BA01]"_s});
 
     // The next silence is reported as before.
-    f.modal().whileOpen = nullptr;
     for (int i = 0; i < 99; ++i)
         f.link->TickTmrTimer();
-    QCOMPARE(f.modal().warnings.size(), 2);
+    QCOMPARE(f.alarms.count(), 2);
+    QCOMPARE(f.messages.notices.size(), 2);
 }
 
-void TestReceiverLink::refusedRowsShowOneErrorBox()
+void TestReceiverLink::refusedRowsRaiseOneNotice()
 {
-    Fixture f(true);
+    Fixture f;
     f.link->setLogReceiverMessages(true);
     refuseComms(f.store.dm(), true);
     Client c(f.port());
     QVERIFY(c.connected());
 
-    int acksWhileOpen = -1;
-    f.modal().whileOpen = [&](const QString &) {
-        // The receiver repeats while the box is open: the repeat is known as
-        // one, the heartbeat behind it waits its turn, and no second box.
-        QTest::qWait(600);
-        c.send(framed({kF5, kHeartbeat}));
-        QTest::qWait(500);
-        acksWhileOpen = c.acks();
-        refuseComms(f.store.dm(), false);
-        // Stored and answered while the box is still open.
-        QTRY_COMPARE(c.acks(), 2);
-    };
     c.send(framed({kF5}));
-    QTRY_COMPARE(f.modal().errors.size(), 1);
-    QTRY_COMPARE(f.modal().open, 0);
-    QCOMPARE(acksWhileOpen, 0);
-    QVERIFY2(f.modal().errors[0].contains(u"Comms refused"_s), qPrintable(f.modal().errors[0]));
+    QTRY_COMPARE(f.messages.noticeKinds, QStringList{u"store.failed"_s});
+    QVERIFY2(f.messages.notices[0].contains(u"Comms refused"_s), qPrintable(f.messages.notices[0]));
+    // The receiver repeats while the row is refused: the repeat is known as
+    // one, the heartbeat behind it waits its turn, and nothing is told twice.
+    QTest::qWait(600);
+    c.send(framed({kF5, kHeartbeat}));
+    QTest::qWait(500);
+    QCOMPARE(c.acks(), 0);
+    QCOMPARE(f.rows().size(), 0);
+
+    refuseComms(f.store.dm(), false);
+    QTRY_COMPARE(c.acks(), 2);
+    QTest::qWait(100);
     QCOMPARE(c.acks(), 2);
     QCOMPARE(f.data(), QStringList{u"181234E13001015"_s});
+    QCOMPARE(f.messages.notices.size(), 1);
+    QVERIFY(core::notices().find(u"store.failed"_s, QString())->resolved);
     QCOMPARE(logLines(u"RxWinsock_Log.TXT"_s).size(), 3);
     QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Browse);
     QTRY_COMPARE(f.notes.ids, QList<int>{f.rows()[0].id});
@@ -816,7 +758,7 @@ void TestReceiverLink::framesBehindUnstoredOneWait()
     QVERIFY(c.connected());
     const QList<QByteArray> burst{"5011 181234E13001011", kHeartbeat, "5011 181234E13001012"};
     c.send(framed(burst));
-    QTRY_COMPARE(f.messages->errors.size(), 1);
+    QTRY_COMPARE(f.messages.noticeKinds, QStringList{u"store.failed"_s});
     QTest::qWait(300);
     QCOMPARE(c.acks(), 0);
     QCOMPARE(f.rows().size(), 0);
@@ -825,7 +767,7 @@ void TestReceiverLink::framesBehindUnstoredOneWait()
     refuseComms(f.store.dm(), false);
     QTRY_COMPARE(c.acks(), 3);
     QCOMPARE(f.data(), (QStringList{u"181234E13001011"_s, u"181234E13001012"_s}));
-    QCOMPARE(f.messages->errors.size(), 1);
+    QCOMPARE(f.messages.notices.size(), 1);
 }
 
 void TestReceiverLink::repeatsAreKnownOnEveryConnection()
@@ -914,19 +856,19 @@ void TestReceiverLink::givesWayToUnitOfWorkBelow()
     QTRY_COMPARE(c.acks(), 2);
     QCOMPARE(f.data(), QStringList{u"181234E13001015"_s});
 
-    // Another handler is building a Comms row: not posted for it, and ours
-    // comes after it.
+    // Another handler is building a Comms row outside any unit of work: ours
+    // does not wait for it, and leaves it as it was, neither posted nor lost.
     f.store->tbComms->insert();
     f.store->tbComms->field(u"Data"_s).setValue(u"built elsewhere"_s);
     c.send(framed({kFS}));
-    QTest::qWait(300);
-    QCOMPARE(c.acks(), 2);
-    QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Insert);
-    f.store->tbComms->post();
     QTRY_COMPARE(c.acks(), 3);
+    QCOMPARE(f.data(), (QStringList{u"181234E13001015"_s, u"[#1234|Nri1/BA01]"_s}));
+    QCOMPARE(f.store->tbComms->state(), store::Dataset::State::Insert);
+    QCOMPARE(f.store->tbComms->field(u"Data"_s).value().toString(), u"built elsewhere"_s);
+    f.store->tbComms->post();
     QCOMPARE(f.data(),
-             (QStringList{u"181234E13001015"_s, u"built elsewhere"_s, u"[#1234|Nri1/BA01]"_s}));
-    QVERIFY(f.messages->all().isEmpty());
+             (QStringList{u"181234E13001015"_s, u"[#1234|Nri1/BA01]"_s, u"built elsewhere"_s}));
+    QCOMPARE(f.told(), QStringList());
 }
 
 void TestReceiverLink::connectionsHaveOwnBuffers()
@@ -1012,7 +954,7 @@ void TestReceiverLink::overlongRunIsDropped()
     const QStringList lines = logLines(u"RxWinsock_Log.TXT"_s);
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[1].contains(u"without DC4 dropped"_s), qPrintable(lines[1]));
-    QVERIFY(f.messages->all().isEmpty());
+    QCOMPARE(f.told(), QStringList());
 }
 
 void TestReceiverLink::openRefusesBadPorts_data()
@@ -1039,8 +981,8 @@ void TestReceiverLink::openRefusesBadPorts()
     QVERIFY(c.connected());
     QTRY_VERIFY(f.link->ReceiverConnected());
     QVERIFY(!f.link->open(port));
-    QCOMPARE(f.messages->errors.size(), 1);
-    QVERIFY2(f.messages->errors[0].contains(port), qPrintable(f.messages->errors[0]));
+    QCOMPARE(f.messages.noticeKinds, QStringList{u"link.open"_s});
+    QVERIFY2(f.messages.notices[0].contains(port), qPrintable(f.messages.notices[0]));
     // The port in use goes on listening, its receiver still connected.
     QVERIFY(f.link->isListening());
     QCOMPARE(f.link->serverPort(), before);
@@ -1055,6 +997,7 @@ void TestReceiverLink::openRefusesBadPorts()
     const QString next = QString::number(nextPort);
     probe.close();
     QVERIFY(f.link->open(next));
+    QVERIFY(core::notices().find(u"link.open"_s, u"port"_s)->resolved);
     QCOMPARE(f.link->serverPort(), nextPort);
     QCOMPARE(f.link->port(), next);
     QTRY_COMPARE(c.socket.state(), QAbstractSocket::UnconnectedState);

@@ -1,6 +1,7 @@
 // The receiver links that go out to the receiver: a serial line (a pair of
 // pseudo-terminals joined by socat) and a TCP connection to a receiver that
 // listens (a loopback server). Both take the road of the listening port.
+#include "core/notices.h"
 #include "pipeline/linksettings.h"
 #include "pipeline/receiverlink.h"
 #include "store/tdmod.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -45,9 +47,8 @@ class Console : public LinkConsole
 public:
     void setStatusText(int panel, const QString &text) override { texts[panel] = text; }
     void RefreshStatusAndCounts() override {}
-    void beep() override { ++beeps; }
+    void beep() override {}
     QHash<int, QString> texts;
-    int beeps = 0;
 };
 
 // A receiver's end of a link: what it sends, and the ACKs it gets back.
@@ -86,6 +87,8 @@ std::unique_ptr<QSerialPort> openLine(const QString &path)
 struct Fixture
 {
     Fixture() { link = std::make_unique<ReceiverLink>(store.dm(), console); }
+    // Everything the operator was told, in boxes or in the notice area.
+    QStringList told() const { return messages.all() + messages.notices; }
     QStringList data()
     {
         store::Statement q = store->database().exec(u"SELECT Data FROM Comms ORDER BY ID"_s);
@@ -97,6 +100,8 @@ struct Fixture
 
     TempStore store;
     RecordingMessages messages;
+    // Alarm notices raised: each sounds the station's beep.
+    QSignalSpy alarms{&core::notices(), &core::Notices::alarmRaised};
     Console console;
     std::unique_ptr<ReceiverLink> link;
 };
@@ -120,6 +125,9 @@ private slots:
 
     void clientFramesAndReconnection();
     void clientRefusedIsRetriedWithBackOff();
+
+    void repeatAfterCutIsStoredOnce_data();
+    void repeatAfterCutIsStoredOnce();
 
 private:
     bool startLine();
@@ -263,7 +271,7 @@ void TestReceiverLinks::serialFrames()
     QCOMPARE(f.data(), data);
     QTest::qWait(100);
     QCOMPARE(rx.acks(), acks);
-    QCOMPARE(f.messages.all(), QStringList());
+    QCOMPARE(f.told(), QStringList());
 }
 
 void TestReceiverLinks::serialHeartbeatAndWatchdog()
@@ -282,19 +290,20 @@ void TestReceiverLinks::serialHeartbeatAndWatchdog()
     rx.send(framed({kHeartbeat}));
     QTRY_COMPARE(rx.acks(), 1);
     QCOMPARE(f.console.texts.value(3), u"Receiver: Online"_s);
-    // Silent for the watchdog's 99 seconds: offline, one beep, one box that
-    // names the link.
+    // Silent for the watchdog's 99 seconds: offline, one beep, one notice
+    // that names the link.
     f.link->TickTmr()->stop();
     for (int i = 0; i < ReceiverLink::kWatchdogSeconds; ++i)
         f.link->TickTmrTimer();
     QCOMPARE(f.console.texts.value(3), u"Receiver: Offline"_s);
-    QCOMPARE(f.console.beeps, 1);
-    QTRY_COMPARE(f.messages.warnings.size(), 1);
-    QCOMPARE(f.messages.warnings[0],
-             u"Rovask Alarm Receiver is Offline !\nSerial line %1"_s.arg(line.device));
+    QCOMPARE(f.alarms.count(), 1);
+    QCOMPARE(f.messages.notices,
+             QStringList{u"Rovask Alarm Receiver is Offline ! Serial line %1"_s.arg(line.device)});
+    QVERIFY(core::notices().find(u"receiver.offline"_s, f.link->name()));
     // A heartbeat brings it back.
     rx.send(framed({kHeartbeat}));
     QTRY_COMPARE(f.console.texts.value(3), u"Receiver: Online"_s);
+    QVERIFY(core::notices().find(u"receiver.offline"_s, f.link->name())->resolved);
 }
 
 void TestReceiverLinks::serialLineCutAndJoinedAgain()
@@ -316,9 +325,9 @@ void TestReceiverLinks::serialLineCutAndJoinedAgain()
     // it, and keeps trying.
     m_line->close();
     QTRY_VERIFY_WITH_TIMEOUT(!f.link->isOpen(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(f.messages.errors.size(), 1, 10000);
-    QVERIFY2(f.messages.errors[0].contains(u"cannot be opened"_s),
-             qPrintable(f.messages.errors[0]));
+    QTRY_COMPARE_WITH_TIMEOUT(f.messages.noticeKinds, QStringList{u"link.open"_s}, 10000);
+    QVERIFY2(f.messages.notices[0].contains(u"cannot be opened"_s),
+             qPrintable(f.messages.notices[0]));
     QVERIFY(!f.link->ReceiverConnected());
     // Joined again: opened by itself, and the frames flow as before.
     QVERIFY(m_line->open());
@@ -329,7 +338,8 @@ void TestReceiverLinks::serialLineCutAndJoinedAgain()
     rx.send(framed({eventFrame(2)}));
     QTRY_COMPARE_WITH_TIMEOUT(rx.acks(), 1, 10000);
     QCOMPARE(f.data(), (QStringList{u"181234E13001001"_s, u"181234E13001002"_s}));
-    QCOMPARE(f.messages.errors.size(), 1);
+    QCOMPARE(f.messages.notices.size(), 1);
+    QVERIFY(core::notices().find(u"link.open"_s, u"port"_s)->resolved);
 }
 
 void TestReceiverLinks::clientFramesAndReconnection()
@@ -359,7 +369,7 @@ void TestReceiverLinks::clientFramesAndReconnection()
     // Every acknowledged frame stored once.
     QCOMPARE(f.data(),
              (QStringList{u"181234E13001001"_s, u"181234E13001002"_s, u"181234E13001003"_s}));
-    QCOMPARE(f.messages.all(), QStringList());
+    QCOMPARE(f.told(), QStringList());
 }
 
 void TestReceiverLinks::clientRefusedIsRetriedWithBackOff()
@@ -375,13 +385,14 @@ void TestReceiverLinks::clientRefusedIsRetriedWithBackOff()
     QElapsedTimer clock;
     clock.start();
     f.link->openClient({u"127.0.0.1"_s, portNumber});
-    QTRY_COMPARE(f.messages.errors.size(), 1);
-    QVERIFY2(f.messages.errors[0].startsWith(u"Receiver at 127.0.0.1:%1 cannot be opened"_s
-                                                 .arg(portNumber)),
-             qPrintable(f.messages.errors[0]));
+    QTRY_COMPARE(f.messages.noticeKinds, QStringList{u"link.open"_s});
+    QVERIFY2(f.messages.notices[0].startsWith(u"Receiver at 127.0.0.1:%1 cannot be opened"_s
+                                                  .arg(portNumber)),
+             qPrintable(f.messages.notices[0]));
     // Refused again and again while nobody listens: told once.
     QTest::qWait(3500);
-    QCOMPARE(f.messages.errors.size(), 1);
+    QCOMPARE(f.messages.notices.size(), 1);
+    QCOMPARE(core::notices().find(u"link.open"_s, u"port"_s)->count, 1);
     QVERIFY(!f.link->isOpen());
     QTcpServer receiver;
     QVERIFY(receiver.listen(QHostAddress::LocalHost, portNumber));
@@ -389,11 +400,110 @@ void TestReceiverLinks::clientRefusedIsRetriedWithBackOff()
     QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingConnections(), 20000);
     std::unique_ptr<QTcpSocket> socket(receiver.nextPendingConnection());
     QTRY_VERIFY(f.link->isOpen());
+    QVERIFY(core::notices().find(u"link.open"_s, u"port"_s)->resolved);
     QVERIFY(clock.elapsed() >= 3000);
     ReceiverEnd rx(socket.get());
     rx.send(framed({eventFrame(1)}));
     QTRY_COMPARE(rx.acks(), 1);
     QCOMPARE(f.data(), QStringList{u"181234E13001001"_s});
+}
+
+void TestReceiverLinks::repeatAfterCutIsStoredOnce_data()
+{
+    QTest::addColumn<bool>("serial");
+    // The store is freed while the line is down, or only once the receiver
+    // has sent again on the new one.
+    QTest::addColumn<bool>("freedWhileDown");
+    QTest::addColumn<QByteArray>("firstOnNewLine");
+    QTest::addColumn<QStringList>("data");
+
+    const QString d1 = u"181234E13001001"_s, d2 = u"181234E13001002"_s;
+    for (const bool serial : {true, false}) {
+        const char *line = serial ? "serial line" : "client";
+        QTest::addRow("%s, its repeat", line) << serial << true << eventFrame(1) << QStringList{d1};
+        QTest::addRow("%s, another frame", line)
+            << serial << true << eventFrame(2) << QStringList{d1, d2};
+        QTest::addRow("%s, its repeat while the store is held", line)
+            << serial << false << eventFrame(1) << QStringList{d1};
+    }
+}
+
+void TestReceiverLinks::repeatAfterCutIsStoredOnce()
+{
+    QFETCH(bool, serial);
+    QFETCH(bool, freedWhileDown);
+    QFETCH(QByteArray, firstOnNewLine);
+    QFETCH(QStringList, data);
+    if (serial && !startLine())
+        QSKIP("socat is needed for a serial line (scripts/deps.sh --test installs it)");
+    Fixture f;
+    QTcpServer receiver;
+    std::unique_ptr<QIODevice> end; // the receiver's end of the line
+    if (serial) {
+        SerialLine line;
+        line.device = m_line->stationEnd();
+        line.baudRate = 115200;
+        f.link->openSerial(line);
+        end = openLine(m_line->receiverEnd());
+    } else {
+        QVERIFY(receiver.listen(QHostAddress::LocalHost));
+        f.link->openClient({u"127.0.0.1"_s, receiver.serverPort()});
+        QVERIFY(receiver.waitForNewConnection(10000));
+        end.reset(receiver.nextPendingConnection());
+    }
+    QVERIFY(end);
+    QTRY_VERIFY(f.link->isOpen());
+    auto rx = std::make_unique<ReceiverEnd>(end.get());
+
+    // The frame waits for the store, and the line is cut before its ACK
+    // could go out: stored, but the receiver never had its ACK.
+    ForeignWriteLock lock(f.store->storePath());
+    QVERIFY(lock.isHeld());
+    QSignalSpy reads(f.link.get(), &ReceiverLink::received);
+    rx->send(framed({eventFrame(1)}));
+    QTRY_VERIFY(reads.count() > 0);
+    rx.reset();
+    if (serial) {
+        end.reset();
+        m_line->close();
+    } else {
+        static_cast<QTcpSocket *>(end.get())->disconnectFromHost();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!f.link->isOpen(), 10000);
+    end.reset();
+    if (freedWhileDown) {
+        lock.release();
+        QTRY_COMPARE_WITH_TIMEOUT(f.data(), QStringList{u"181234E13001001"_s}, 10000);
+    }
+
+    // Opened again: the receiver sends first what it has no ACK for.
+    if (serial) {
+        QVERIFY(m_line->open());
+        QTRY_VERIFY_WITH_TIMEOUT(f.link->isOpen(), 40000);
+        end = openLine(m_line->receiverEnd());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingConnections(), 15000);
+        end.reset(receiver.nextPendingConnection());
+        QTRY_VERIFY(f.link->isOpen());
+    }
+    QVERIFY(end);
+    rx = std::make_unique<ReceiverEnd>(end.get());
+    const qsizetype readsBefore = reads.count();
+    rx->send(framed({firstOnNewLine}));
+    if (!freedWhileDown) {
+        QTRY_VERIFY(reads.count() > readsBefore);
+        QTest::qWait(100);
+        QCOMPARE(rx->acks(), 0);
+        lock.release();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rx->acks(), 1, 10000);
+    QCOMPARE(f.data(), data);
+
+    // The same report once more, after its answer: a new one, stored and
+    // answered.
+    rx->send(framed({eventFrame(1)}));
+    QTRY_COMPARE(rx->acks(), 2);
+    QCOMPARE(f.data(), data + QStringList{u"181234E13001001"_s});
 }
 
 QTEST_MAIN(TestReceiverLinks)
