@@ -173,23 +173,16 @@ void Intake::process()
         // it, in order, until the retry.
         if (m_retryTimer->isActive())
             break;
-        IntakeItem &front = m_queue.front();
-        if (m_dm.AppClosing()) {
-            // No answer: the sender repeats it to the next start.
-            IntakeItem item = std::move(front);
+        // Closing: no answer, the sender repeats it to the next start.
+        // Nothing to store: answered in its turn.
+        const bool closing = m_dm.AppClosing();
+        if (closing || m_queue.front().rows.isEmpty()) {
+            IntakeItem item = std::move(m_queue.front());
             m_queue.pop_front();
             --m_counts[item.source];
-            if (item.source)
+            if (item.source && closing)
                 item.source->refused(item);
-            if (!self)
-                return;
-            continue;
-        }
-        if (front.rows.isEmpty()) {
-            IntakeItem item = std::move(front);
-            m_queue.pop_front();
-            --m_counts[item.source];
-            if (item.source)
+            else if (item.source)
                 item.source->answer(item);
             if (!self)
                 return;

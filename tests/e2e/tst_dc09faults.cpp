@@ -100,19 +100,6 @@ void checkStored(MonitorProcess &monitor, int count, int maxDuplicates)
     QCOMPARE(monitor.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
 }
 
-// Resident memory of a process, in KiB.
-qint64 residentKiB(qint64 pid)
-{
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // Sends one receiver frame on a fresh connection to the listening port;
 // how long its ACK took, or -1.
 qint64 frameAckMs(quint16 port, const QByteArray &frame)
@@ -200,7 +187,7 @@ void TestDc09Faults::floodOfUnregisteredTransmitters()
     const quint16 udpPort = MonitorProcess::freePort();
     const quint16 port = prepare(monitor, udpPort);
     QVERIFY2(monitor.start(), monitor.output().constData());
-    const qint64 before = residentKiB(monitor.processId());
+    const qint64 before = monitor.residentKiB();
 
     QUdpSocket udp;
     const int flood = 10000;
@@ -231,7 +218,7 @@ void TestDc09Faults::floodOfUnregisteredTransmitters()
     QCOMPARE(panel.report().acks, 1);
     const qint64 frameMs = frameAckMs(monitor.port(), "5011 180001E13001002");
     QVERIFY(frameMs >= 0);
-    const qint64 after = residentKiB(monitor.processId());
+    const qint64 after = monitor.residentKiB();
     qInfo("DC-09 FLOOD | %d unregistered | panel ACK %lld ms | frame ACK %lld ms | RSS %lld -> %lld KiB",
           flood, panelMs, frameMs, before, after);
     // Nothing piles up per sender: a few MB at most, never a box each.

@@ -254,19 +254,6 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// Resident memory of a process, in KiB.
-qint64 residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // A station in this process, as the program runs one, with its boxes and
 // sounds answered by the test.
 struct InProcessStation
@@ -886,7 +873,7 @@ void TestFaults::peerThatNeverReads()
     const QList<QByteArray> frames = eventFrames(60, 1);
     QVERIFY(monitor.registerAccounts(int(frames.size())));
     QVERIFY(sendAndAck(monitor.port(), frames.first()));
-    const qint64 before = residentKiB(monitor.processId());
+    const qint64 before = monitor.residentKiB();
     QVERIFY(before > 0);
 
     FloodPeer flood(monitor.port());
@@ -913,7 +900,7 @@ void TestFaults::peerThatNeverReads()
     }
     QTRY_VERIFY_WITH_TIMEOUT(sim.isFinished(), 60000);
     QVERIFY2(sim.summary().allAcknowledged(), qPrintable(sim.summaryLines().join(u'\n')));
-    const qint64 after = residentKiB(monitor.processId());
+    const qint64 after = monitor.residentKiB();
     qInfo("FAULT | peer that never reads | %lld bytes of DC4 sent before the monitor closed it: "
           "%s | RSS %lld KiB -> %lld KiB",
           sent, closed ? "yes" : "no", before, after);

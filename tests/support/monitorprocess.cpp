@@ -305,3 +305,15 @@ bool MonitorProcess::waitForProcessing(int expectedRows, int timeoutMs)
     }
     return false;
 }
+
+qint64 MonitorProcess::residentKiB() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}

@@ -41,6 +41,8 @@ public:
     bool terminate(int timeoutMs = 10000);
     bool isRunning() const;
     qint64 processId() const { return m_process.processId(); }
+    // The program's resident memory, in KiB (-1 when it cannot be read).
+    qint64 residentKiB() const;
     QByteArray output();
 
     // A private read connection to the program's store file (SQLite only).
