@@ -7,7 +7,7 @@
 #include "store/displaytexts.h"
 #include "store/errors.h"
 #include "core/events.h"
-#include "core/messages.h"
+#include "core/notices.h"
 #include "store/supervision.h"
 
 #include <QCoreApplication>
@@ -214,7 +214,8 @@ void TDMod::PrepareAlias()
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     if (!QDir(m_dataFolder).exists() && !QDir().mkdir(m_dataFolder, owner) &&
         !QDir().mkpath(m_dataFolder))
-        core::messages().error(loc::text("Unable to add a new alias"));
+        core::notices().raise(QStringLiteral("store.open"), QString(), core::NoticeLevel::Alarm,
+                              [] { return loc::text("Unable to add a new alias"); });
 }
 
 void TDMod::MakeStorePrivate()
@@ -232,10 +233,16 @@ void TDMod::MakeStorePrivate()
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
         tighten(storePath() + QLatin1String(suffix),
                 owner | QFileDevice::ReadUser | QFileDevice::WriteUser);
-    if (!failed.isEmpty())
-        core::messages().warning(loc::text("The store could not be made private to this user; other "
-                                     "users of this machine may read it:\r\n%1")
-                               .arg(failed.join(QStringLiteral("\r\n"))));
+    if (!failed.isEmpty()) {
+        const QString paths = failed.join(QStringLiteral("\r\n"));
+        core::notices().raise(QStringLiteral("store.private"), QString(),
+                              core::NoticeLevel::Warning, [paths] {
+                                  return loc::text("The store could not be made private to this "
+                                                   "user; other users of this machine may read "
+                                                   "it:\r\n%1")
+                                      .arg(paths);
+                              });
+    }
 }
 
 void TDMod::DataModuleCreate()
@@ -280,10 +287,14 @@ bool TDMod::OpenStore()
                 q->open();
         }
     } catch (const EStoreError &e) {
-        qWarning("Store: %s", qUtf8Printable(e.message()));
-        core::messages().error(loc::text("Cannot open Table, error is: ") + e.message());
+        // Told in the notice area: the start-up goes on, and nothing waits
+        // for the operator to read it.
+        const QString error = e.message();
+        core::notices().raise(QStringLiteral("store.open"), QString(), core::NoticeLevel::Alarm,
+                              [error] { return loc::text("Cannot open Table, error is: ") + error; });
         return false;
     }
+    core::notices().resolve(QStringLiteral("store.open"));
     return true;
 }
 

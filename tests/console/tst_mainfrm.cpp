@@ -1,4 +1,5 @@
 // The main window as the station starts, runs and shuts down.
+#include "core/notices.h"
 #include "console/aboutbox.h"
 #include "console/statusbar.h"
 #include "console/operatorsession.h"
@@ -288,8 +289,10 @@ void TestMainFrm::damagedStoreIsReportedAndTheWindowStillOpens()
     StationFixture s;
     damageStore(s);
     TMainFrm &w = s.start();
-    QCOMPARE(s.messages.errors.size(), 1);
-    QVERIFY(s.messages.errors.first().startsWith(QStringLiteral("Cannot open Table")));
+    // Told in the notice area: the start-up goes on without waiting for it.
+    QVERIFY(s.messages.errors.isEmpty());
+    QCOMPARE(s.messages.notices.size(), 1);
+    QVERIFY(s.messages.notices.first().startsWith(QStringLiteral("Cannot open Table")));
     // The rest of the start-up ran: settings, menu, port.
     QCOMPARE(w.station().settings().Port, QString::number(s.port()));
     QCOMPARE(w.statusText(4), QStringLiteral("Operator: "));
@@ -299,11 +302,12 @@ void TestMainFrm::damagedStoreIsReportedAndTheWindowStillOpens()
 
 void TestMainFrm::menuStartsLockedForNobodyLoggedOn()
 {
-    // What the menu offers while the start-up is held up by its first failure.
+    // What the menu offers at the moment the start-up's first failure is told.
     StationFixture s;
     damageStore(s);
     QStringList open;
-    s.messages.whileErrorShown = [&] {
+    QObject context;
+    QObject::connect(&core::notices(), &core::Notices::raised, &context, [&] {
         if (!open.isEmpty())
             return;
         TMainFrm *window = nullptr;
@@ -317,9 +321,9 @@ void TestMainFrm::menuStartsLockedForNobodyLoggedOn()
             if (a->isEnabled())
                 open << a->objectName() + a->text();
         }
-    };
+    });
     s.start();
-    QCOMPARE(s.messages.errors.size(), 1);
+    QCOMPARE(s.messages.noticeKinds, QStringList{QStringLiteral("store.open")});
     QCOMPARE(open, (QStringList{QStringLiteral("mnuLogOnLog On..."), QStringLiteral("mnuExitExit"),
                                 QStringLiteral("Help")}));
 }
@@ -415,7 +419,9 @@ void TestMainFrm::setupKeepsListeningWhenTheNewPortFails()
     w.session().Setup1->trigger();
     QVERIFY(!typing.isActive());
 
-    QCOMPARE(s.messages.errors.size(), opens ? 0 : 1);
+    // Told in the notice area; no box stops the alarm path.
+    QVERIFY(s.messages.errors.isEmpty());
+    QCOMPARE(s.messages.noticeKinds.count(QStringLiteral("link.open")), opens ? 0 : 1);
     QVERIFY(w.station().link().isListening());
     const QString listening = opens ? port : before;
     QCOMPARE(QString::number(w.station().link().serverPort()), listening);
@@ -505,8 +511,10 @@ void TestMainFrm::watchdogReportsASilentReceiver()
     w.station().link().TickTmrTimer();
     QCOMPARE(w.statusText(3), QStringLiteral("Receiver: Offline"));
     QCOMPARE(w.station().beeps(), 1);
-    QTRY_COMPARE(s.messages.warnings,
+    QTRY_COMPARE(s.messages.notices,
                  QStringList{QStringLiteral("Rovask Alarm Receiver is Offline !")});
+    QCOMPARE(s.messages.noticeKinds, QStringList{QStringLiteral("receiver.offline")});
+    QVERIFY(s.messages.warnings.isEmpty());
 
     socket.disconnectFromHost();
     QTRY_COMPARE(w.statusText(0), QStringLiteral("Status: Monitoring..."));
@@ -532,7 +540,8 @@ void TestMainFrm::receiverStartWarningsAppearAtStartup()
     qputenv("PATH", QFile::encodeName(s.root() + QStringLiteral("/nowhere")));
     station::Station &station = s.startStation();
     qputenv("PATH", path);
-    QCOMPARE(s.messages.warnings, QStringList{warning});
+    QCOMPARE(s.messages.notices, QStringList{warning});
+    QVERIFY(s.messages.warnings.isEmpty());
     // The station runs on without its receiver.
     QVERIFY(station.link().isListening());
 }

@@ -10,6 +10,7 @@
 #include "support/recordingmessages.h"
 #include "support/tempstore.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -56,8 +57,6 @@ struct Station
         QString error;
         if (!listener->open({quint16(0), quint16(0), u"127.0.0.1"_s}, &error))
             qFatal("the DC-09 receiver does not listen: %s", qPrintable(error));
-        QObject::connect(listener.get(), &Dc09Listener::notice,
-                         [this](const QString &text) { notices << text; });
     }
     int rows() { return scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(); }
     // The Data of every Comms row in stored order, spaced.
@@ -79,7 +78,6 @@ struct Station
     RecordingMessages messages;
     std::unique_ptr<EventProcessor> processor;
     std::unique_ptr<Dc09Listener> listener;
-    QStringList notices;
 };
 
 QByteArray keyOf(const QByteArray &linePrefix)
@@ -185,6 +183,7 @@ private slots:
     void repeatIsAcknowledgedAndStoredOnce_data();
     void repeatIsAcknowledgedAndStoredOnce();
     void unknownTransmitterIsToldOnce();
+    void floodOfUnknownTransmittersLeavesAlarmsThrough();
     void heldStoreIsNotAnsweredUntilStored();
     void silentTransmitterFailsOnceAndRestores();
     void optionsFromTheLinkList_data();
@@ -393,9 +392,12 @@ void TestDc09Listener::unknownTransmitterIsToldOnce()
     QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 4, kAnswerMs);
     for (const QByteArray &answer : std::as_const(panel.answers))
         QCOMPARE(tokenOf(answer), QByteArray("DUH"));
-    QCOMPARE(s.notices.size(), 2);
-    QVERIFY2(s.notices[0].contains(u"777777"_s), qPrintable(s.notices[0]));
-    QVERIFY2(s.notices[1].contains(u"888888"_s), qPrintable(s.notices[1]));
+    const QStringList &notices = s.messages.notices;
+    QCOMPARE(notices.size(), 2);
+    QVERIFY2(notices[0].contains(u"777777"_s), qPrintable(notices[0]));
+    QVERIFY2(notices[1].contains(u"888888"_s), qPrintable(notices[1]));
+    QCOMPARE(s.messages.noticeKinds, QStringList(2, u"dc09.unknown"_s));
+    QVERIFY(s.messages.errors.isEmpty()); // no box on the alarm path
     QCOMPARE(s.rows(), 0);
 
     // Registered now: taken from the next message on.
@@ -406,6 +408,86 @@ void TestDc09Listener::unknownTransmitterIsToldOnce()
     QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 5, kAnswerMs);
     QCOMPARE(tokenOf(panel.answers.last()), QByteArray("ACK"));
     QCOMPARE(s.rows(), 1);
+}
+
+// Anyone on the network can flood the port with messages of unregistered
+// accounts: each is refused, the notice area counts them in one entry
+// instead of growing, and a registered panel's alarm still goes through.
+void TestDc09Listener::floodOfUnknownTransmittersLeavesAlarmsThrough()
+{
+    constexpr int kFlood = 10000;
+    Station s;
+    int refused = 0;
+    QObject::connect(s.listener.get(), &Dc09Listener::answered, [&](const QByteArray &answer) {
+        if (answer.contains("\"DUH\""))
+            ++refused;
+    });
+    QList<QByteArray> flood;
+    for (int i = 0; i < kFlood; ++i) {
+        const QByteArray account = QByteArray::number(0x100000 + i, 16).toUpper();
+        flood << message("ADM-CID", "0001", "0", account, "#" + account + "|1130 01 015");
+    }
+    // Sent in bursts the loopback buffer holds, the receiver reading between
+    // them: the datagrams reach it rather than the kernel's floor.
+    constexpr int kBurst = 50;
+    const quint16 port = s.listener->udpPort();
+    QUdpSocket flooder; // never reads its answers
+    QVERIFY(flooder.bind(QHostAddress::LocalHost, 0));
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kFlood; ++i) {
+        flooder.writeDatagram(flood[i], QHostAddress::LocalHost, port);
+        if (i % kBurst == kBurst - 1 && i != kFlood - 1)
+            QCoreApplication::processEvents();
+    }
+    qInfo("flood of %d datagrams sent in %lld ms, %d refused so far", kFlood, clock.elapsed(),
+          refused);
+
+    // The panel repeats what gets no answer, as panels do.
+    UdpPanel panel;
+    qint64 ackedMs = -1;
+    int attempts = 0;
+    const QByteArray alarm = message("ADM-CID", "0042", "0", "1234", "#1234|1130 01 015");
+    QObject::connect(&panel.socket, &QUdpSocket::readyRead, &panel.socket, [&] {
+        if (ackedMs < 0 && !panel.answers.isEmpty())
+            ackedMs = clock.elapsed();
+    });
+    QTimer repeat;
+    QObject::connect(&repeat, &QTimer::timeout, [&] {
+        ++attempts;
+        panel.send(port, alarm);
+    });
+    clock.restart();
+    ++attempts;
+    panel.send(port, alarm);
+    repeat.start(500);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.answers.isEmpty(), kAnswerMs);
+    repeat.stop();
+    QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
+    QCOMPARE(s.commsData(), u"181234E13001015"_s); // stored before its ACK, once
+    qInfo("registered panel's alarm acknowledged %lld ms after it was first sent behind the "
+          "flood (%d sent; %d unknown messages refused)",
+          ackedMs, attempts, refused);
+    QVERIFY(refused > core::Notices::kFloodSources);
+
+    const auto &entries = core::notices().entries();
+    QVERIFY(int(entries.size()) <= core::Notices::kMaxEntries);
+    int summaries = 0, single = 0;
+    for (const core::Notice &n : entries) {
+        if (n.kind != u"dc09.unknown"_s)
+            continue;
+        if (n.summary) {
+            ++summaries;
+            QCOMPARE(n.source, u"*"_s);
+            // Every refused account but the first few, each counted once.
+            QCOMPARE(n.count, refused - core::Notices::kFloodSources);
+        } else {
+            ++single;
+        }
+    }
+    QCOMPARE(summaries, 1);
+    QCOMPARE(single, core::Notices::kFloodSources);
+    QVERIFY(s.messages.errors.isEmpty());
 }
 
 // Another program holds the store: no answer meanwhile (the panel repeats),

@@ -148,8 +148,9 @@ void TestEventPath::committedBeforeItsAck()
     QTRY_COMPARE(c.acks, 1);
     QCOMPARE(seenProcessed, processed);
     QCOMPARE(seenRows, eventRows);
-    // A row that cannot be decoded is reported, once.
-    QTRY_COMPARE(st.messages.errors.size(), processed == 2 ? 1 : 0);
+    // A row that cannot be decoded is reported, once, in the notice area.
+    QTRY_COMPARE(st.messages.noticeKinds.count(u"event.failed"_s), processed == 2 ? 1 : 0);
+    QVERIFY(st.messages.errors.isEmpty());
 }
 
 void TestEventPath::alarmThatCannotBeProcessedIsStoredAndWaits()
@@ -165,9 +166,9 @@ void TestEventPath::alarmThatCannotBeProcessedIsStoredAndWaits()
     QTRY_COMPARE(c.acks, 1);
     testengine::OtherConnection other(st.store->storePath());
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed IS NULL"_s).toInt(), 1);
-    QTRY_COMPARE(st.messages.errors.size(), 1);
-    QVERIFY2(st.messages.errors[0].startsWith(u"Received alarm events are waiting"_s),
-             qPrintable(st.messages.errors[0]));
+    QTRY_COMPARE(st.messages.noticeKinds, QStringList{u"event.failed"_s});
+    QVERIFY2(st.messages.notices[0].startsWith(u"Received alarm events are waiting"_s),
+             qPrintable(st.messages.notices[0]));
     QCOMPARE(st.store->PriorityCounts[1] + st.store->PriorityCounts[2], 0);
 
     // The next frame queues behind it, acknowledged as well.
@@ -179,7 +180,8 @@ void TestEventPath::alarmThatCannotBeProcessedIsStoredAndWaits()
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(), 2);
     QTRY_COMPARE(st.store->tbPending->recordCount(), 2);
     QCOMPARE(c.acks, 2);
-    QCOMPARE(st.messages.errors.size(), 1);
+    QCOMPARE(st.messages.noticeKinds, QStringList{u"event.failed"_s});
+    QVERIFY(st.messages.errors.isEmpty());
 }
 
 void TestEventPath::burstStopsAtTheFrameThatCannotBeStored()
@@ -196,7 +198,7 @@ void TestEventPath::burstStopsAtTheFrameThatCannotBeStored()
         burst << eventFrame(QByteArray("181234E6020000" + QByteArray::number(i)).constData());
     Client c(st.link->serverPort());
     c.send(framed(burst));
-    QTRY_COMPARE(st.messages.errors.size(), 1);
+    QTRY_COMPARE(st.messages.noticeKinds, QStringList{u"store.failed"_s});
     QTest::qWait(50);
     QCOMPARE(c.acks, 2);
     testengine::OtherConnection other(st.store->storePath());
@@ -209,6 +211,7 @@ void TestEventPath::burstStopsAtTheFrameThatCannotBeStored()
              u"12345"_s);
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(), 5);
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM History"_s).toInt(), 5);
+    QVERIFY(st.messages.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEventPath)

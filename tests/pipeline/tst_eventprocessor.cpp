@@ -484,7 +484,7 @@ void TestEventProcessor::eventRows()
     const int id = st.process(data, protocol);
 
     QCOMPARE(st.processed(id).toInt(), 1);
-    QCOMPARE(st.messages.errors, QStringList());
+    QCOMPARE(st.messages.notices, QStringList());
     QCOMPARE(count(st.dm(), u"Pending"_s), table == u"Pending"_s ? 1 : 0);
     QCOMPARE(count(st.dm(), u"History"_s), table == u"History"_s ? 1 : 0);
     QCOMPARE(count(st.dm(), u"Outbox"_s), 0);
@@ -847,7 +847,7 @@ void TestEventProcessor::backlogProcessedOnceInOrderAfterRestart()
     QCOMPARE(count(st.dm(), u"History"_s), 4);
     st.restart();
     QCOMPARE(st.processor->ProcessBacklog(), 0);
-    QCOMPARE(st.messages.errors, QStringList());
+    QCOMPARE(st.messages.notices, QStringList());
 }
 
 void TestEventProcessor::failedEvent_data()
@@ -898,12 +898,12 @@ void TestEventProcessor::siaBlocks()
     // No account, or no event in it: reported, marked, never tried again.
     const QStringList unreadable{u"[1234|Nri1/BA005]"_s, u"[#1234|Nri1]"_s};
     for (const QString &data : unreadable) {
-        st.messages.errors.clear();
+        st.messages.notices.clear();
         const int id = st.process(data, 2);
         QCOMPARE(st.processed(id).toInt(), 2);
-        QTRY_COMPARE(st.messages.errors.size(), 1);
-        QVERIFY2(st.messages.errors[0].startsWith(u"An SIA event cannot be read"_s),
-                 qPrintable(st.messages.errors[0]));
+        QTRY_COMPARE(st.messages.notices.size(), 1);
+        QVERIFY2(st.messages.notices[0].startsWith(u"An SIA event cannot be read"_s),
+                 qPrintable(st.messages.notices[0]));
     }
     QCOMPARE(count(st.dm(), u"Pending"_s), 2);
 }
@@ -944,8 +944,10 @@ void TestEventProcessor::failedEvent()
     const int id = st.process(data);
     QCOMPARE(mark(id), processed);
     QCOMPARE(rows(), stored);
-    QCOMPARE(st.messages.errors.size(), 1);
-    QVERIFY2(st.messages.errors.first().startsWith(shown), qPrintable(st.messages.errors.first()));
+    // Told in the notice area, never in a box that would hold the alarm path.
+    QCOMPARE(st.messages.noticeKinds, QStringList{u"event.failed"_s});
+    QVERIFY2(st.messages.notices.first().startsWith(shown), qPrintable(st.messages.notices.first()));
+    QVERIFY(st.messages.errors.isEmpty());
     QCOMPARE(st.dm().tbPending->state(), Dataset::State::Browse);
     QCOMPARE(st.dm().tbOutbox->state(), Dataset::State::Browse);
     QCOMPARE(st.dm().PriorityCounts[2], count(st.dm(), u"Pending"_s));
@@ -956,7 +958,7 @@ void TestEventProcessor::failedEvent()
 
     // Told once, also when the row is announced again meanwhile.
     st.processor->OnWM_NewCommsData(id);
-    QCOMPARE(st.messages.errors.size(), 1);
+    QCOMPARE(st.messages.notices.size(), 1);
 
     // The fault passes: a waiting event is taken up by itself, once.
     sql(st.dm(), u"DROP TRIGGER IF EXISTS Refused"_s);
@@ -972,7 +974,7 @@ void TestEventProcessor::failedEvent()
     st.restart();
     QCOMPARE(st.processor->ProcessBacklog(), 0);
     QCOMPARE(mark(id), processed == 0 ? 1 : processed);
-    QCOMPARE(st.messages.errors.size(), 1);
+    QCOMPARE(st.messages.notices.size(), 1);
 }
 
 void TestEventProcessor::nonNumericFieldIsReportedAndNextProcessed_data()
@@ -995,7 +997,7 @@ void TestEventProcessor::nonNumericFieldIsReportedAndNextProcessed()
 
     Station st;
     const int bad = st.process(data);
-    QCOMPARE(st.messages.errors, QStringList{error});
+    QCOMPARE(st.messages.notices, QStringList{error});
     QCOMPARE(st.processed(bad).toInt(), 2);
     QCOMPARE(stateOf(st.dm()).value(u"LastSignal"_s).toString(), kLastSignalText);
     QCOMPARE(count(st.dm(), u"Pending"_s) + count(st.dm(), u"History"_s), 0);
@@ -1003,7 +1005,7 @@ void TestEventProcessor::nonNumericFieldIsReportedAndNextProcessed()
     const int good = st.process(u"181234E13001005"_s);
     QCOMPARE(st.processed(good).toInt(), 1);
     QCOMPARE(count(st.dm(), u"Pending"_s), 1);
-    QCOMPARE(st.messages.errors.size(), 1);
+    QCOMPARE(st.messages.notices.size(), 1);
 }
 
 void TestEventProcessor::nestedArrivalsWaitTheirTurn()
@@ -1049,7 +1051,7 @@ void TestEventProcessor::busyStoreLeavesEventsWaiting()
     st.processor->OnWM_NewCommsData(opening);
     QVERIFY(st.processed(closing).isNull());
     QVERIFY(st.processed(opening).isNull());
-    QCOMPARE(st.messages.errors, QStringList());
+    QCOMPARE(st.messages.notices, QStringList());
 
     // Once the other program lets go, both are processed, in order, by themselves.
     lock.release();
@@ -1058,7 +1060,7 @@ void TestEventProcessor::busyStoreLeavesEventsWaiting()
              (QVariantList{u"401/4"_s, u"401/2"_s}));
     QCOMPARE(st.processed(closing).toInt(), 1);
     QCOMPARE(st.processed(opening).toInt(), 1);
-    QCOMPARE(st.messages.errors, QStringList());
+    QCOMPARE(st.messages.notices, QStringList());
 }
 
 void TestEventProcessor::fullStoreLeavesEventsWaitingAndSaysSo()
@@ -1074,23 +1076,24 @@ void TestEventProcessor::fullStoreLeavesEventsWaitingAndSaysSo()
     st.dm().database().exec(u"PRAGMA max_page_count = %1"_s.arg(pages));
 
     st.processor->OnWM_NewCommsData(ids.last());
-    QTRY_COMPARE_WITH_TIMEOUT(st.messages.errors.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(st.messages.notices.size(), 1, 10000);
     const int done = count(st.dm(), u"History"_s);
     QVERIFY(done < ids.size());
     QCOMPARE(value(st.dm(), u"SELECT COUNT(*) FROM Comms WHERE Processed IS NULL"_s).toInt(),
              ids.size() - done);
-    QVERIFY2(st.messages.errors.first().startsWith(u"Received alarm events are waiting"_s),
-             qPrintable(st.messages.errors.first()));
-    // Retried meanwhile, without another box.
+    QVERIFY2(st.messages.notices.first().startsWith(u"Received alarm events are waiting"_s),
+             qPrintable(st.messages.notices.first()));
+    QVERIFY(st.messages.errors.isEmpty());
+    // Retried meanwhile, told once.
     QTest::qWait(2500);
-    QCOMPARE(st.messages.errors.size(), 1);
+    QCOMPARE(st.messages.notices.size(), 1);
 
     // Space again: every waiting event is processed once, in order.
     st.dm().database().exec(u"PRAGMA max_page_count = 1000000"_s);
     QTRY_COMPARE_WITH_TIMEOUT(count(st.dm(), u"History"_s), int(ids.size()), 10000);
     QCOMPARE(value(st.dm(), u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(),
              int(ids.size()));
-    QCOMPARE(st.messages.errors.size(), 1);
+    QCOMPARE(st.messages.notices.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEventProcessor)

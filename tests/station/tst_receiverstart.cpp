@@ -150,7 +150,8 @@ void TestReceiverStart::outcomes()
         result = ReceiverStart(emptyProc).run(programFolder);
     }
     QCOMPARE(int(result), outcome);
-    QCOMPARE(messages.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(messages.notices, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QVERIFY(messages.warnings.isEmpty()); // told in the notice area, never in a box
     if (result == Outcome::Started) {
         // Started in its own folder; the monitor went on without waiting.
         QTRY_VERIFY(QFileInfo(besideMarker).size() > 0);
@@ -218,7 +219,8 @@ void TestReceiverStart::configuredProgram()
                                          QString(setting).replace(QStringLiteral("$ROOT"), root.path()));
     }
     QCOMPARE(int(result), outcome);
-    QCOMPARE(messages.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(messages.notices, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QVERIFY(messages.warnings.isEmpty()); // told in the notice area, never in a box
     if (result == Outcome::Started || result == Outcome::StartedFromPath) {
         QTRY_VERIFY(QFile::exists(marker));
     } else {

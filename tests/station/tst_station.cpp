@@ -199,7 +199,7 @@ void TestStation::startUpAndShutDownKeepTheirOrder()
             const bool open = dm.tbPending->isOpen();
             const bool listening = station.link().isListening();
             const bool read = station.settings().EmailHost == QStringLiteral("before");
-            const bool warned = !messages.warnings.isEmpty();
+            const bool warned = !messages.notices.isEmpty();
             const QString written = folders.setting(QStringLiteral("Communication"),
                                                     QStringLiteral("Email Host"));
             switch (s) {
@@ -256,7 +256,9 @@ void TestStation::startUpAndShutDownKeepTheirOrder()
         Step::PortClosed,      Step::SettingsWritten,   Step::Stopped,
     };
     QCOMPARE(steps, expected);
-    QCOMPARE(messages.warnings, QStringList{QStringLiteral("Rovask execution failed !")});
+    QCOMPARE(messages.notices, QStringList{QStringLiteral("Rovask execution failed !")});
+    QCOMPARE(messages.noticeKinds, QStringList{QStringLiteral("receiver.start")});
+    QVERIFY(messages.warnings.isEmpty());
 }
 
 void TestStation::stopWithoutStartLeavesTheSettingsAlone()

@@ -205,10 +205,10 @@ void TestStoreSetup::foreignOrDamagedStoreIsReportedAndUntouched()
     TDMod dm(program.path());
     dm.PrepareAlias();
     QVERIFY(!dm.OpenStore());
-    QCOMPARE(sink.errors.size(), 1);
-    QVERIFY2(sink.errors.first().startsWith(QStringLiteral("Cannot open Table, error is: ")),
-             qPrintable(sink.errors.first()));
-    QVERIFY(sink.errors.first().size() > QStringLiteral("Cannot open Table, error is: ").size());
+    QCOMPARE(sink.notices.size(), 1);
+    QVERIFY2(sink.notices.first().startsWith(QStringLiteral("Cannot open Table, error is: ")),
+             qPrintable(sink.notices.first()));
+    QVERIFY(sink.notices.first().size() > QStringLiteral("Cannot open Table, error is: ").size());
     QVERIFY(!dm.tbPending->isOpen());
     QCOMPARE(fileHash(path), before);
     QCOMPARE(QDir(data).entryList(QDir::Files), besideBefore);
@@ -242,7 +242,7 @@ void TestStoreSetup::olderLayoutIsBroughtUpToDate()
         RecordingMessages sink;
         TDMod dm(other.path());
         QVERIFY(!dm.OpenStore());
-        QCOMPARE(sink.errors.size(), 1);
+        QCOMPARE(sink.notices.size(), 1);
         QCOMPARE(fileHash(clash), before);
     }
 

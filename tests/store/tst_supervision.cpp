@@ -3,6 +3,8 @@
 #include "core/clock.h"
 #include "store/errors.h"
 #include "core/events.h"
+#include "core/notices.h"
+#include "pipeline/intake.h"
 #include "store/supervision.h"
 #include "store/tdmod.h"
 #include "support/recordingmessages.h"
@@ -19,6 +21,11 @@ using namespace store;
 using namespace core;
 
 namespace {
+
+// What returns "at once" on a loaded machine: far below any wait for the store.
+constexpr int kPromptMs = 500;
+// How long a free store may take to be written, on a loaded machine.
+constexpr int kStoredMs = 10000;
 
 class FakeClock : public Clock
 {
@@ -114,8 +121,8 @@ private slots:
     void dailyResetAfterMidnight();
     void silentWhileClosing();
     void syntheticEventAgainstBusyStore();
-    void failureEndsTheTick();
-    void unansweredBoxLeavesTicksRunning();
+    void heldStoreDelaysTheTick();
+    void lateClosingWhileStoreIsHeld();
 };
 
 void TestSupervision::noSignalOnTheHour()
@@ -345,18 +352,23 @@ void TestSupervision::silentWhileClosing()
     QCOMPARE(q.value(0).toInt(), 1);
 }
 
+// Another program holds the store: a synthetic event never waits for it.
+// Without the intake it is refused at once; through the intake it waits its
+// turn and is stored once the store is free, after nothing and before what
+// comes next.
 void TestSupervision::syntheticEventAgainstBusyStore()
 {
     Fixture f;
     TDMod &dm = f.s.dm();
     f.start(at(7, 10, 0));
-    ForeignWriteLock lock(dm.storePath());
-    QVERIFY(lock.isHeld());
+    auto lock = std::make_unique<ForeignWriteLock>(dm.storePath());
+    QVERIFY(lock->isHeld());
 
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(50);
+    // Any turn of an event loop inside the call would fire it.
+    int turns = 0;
+    QTimer everyTurn;
+    connect(&everyTurn, &QTimer::timeout, [&] { ++turns; });
+    everyTurn.start(0);
     QElapsedTimer clock;
     clock.start();
     try {
@@ -366,21 +378,34 @@ void TestSupervision::syntheticEventAgainstBusyStore()
     } catch (const EUnableToInsertComs &e) {
         QCOMPARE(e.message(), QStringLiteral("Cannot insert record into comms table"));
     }
-    // Eleven attempts, 100 ms apart, with the event loop running meanwhile.
-    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(ticks >= 10);
+
+    pipeline::Intake::of(dm);
+    dm.supervision().InsertSyntheticEvent(QStringLiteral("0001"),
+                                          QString::fromLatin1(NoSignalEventFormat));
+    QCOMPARE(turns, 0);
+    QVERIFY2(clock.elapsed() < kPromptMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(dm.tbComms->state(), Dataset::State::Browse);
 
-    lock.release();
+    QTest::qWait(500); // the intake tries, and is refused
+    QCOMPARE(events(dm), QStringList());
+    lock.reset();
     dm.supervision().InsertSyntheticEvent(QStringLiteral("0001"),
                                           QString::fromLatin1(LateClosingEventFormat));
-    QCOMPARE(events(dm), QStringList{QStringLiteral("180001E45400000")});
+    const QStringList both{QStringLiteral("180001E99900000"), QStringLiteral("180001E45400000")};
+    QTRY_COMPARE_WITH_TIMEOUT(events(dm), both, kStoredMs);
+    QTest::qWait(300);
+    QCOMPARE(events(dm), both);
+    QVERIFY(f.sink.all().isEmpty());
 }
 
-void TestSupervision::failureEndsTheTick()
+// The store is held across midnight: the tick neither waits nor loses
+// anything. Its events wait in the intake; the daily reset, refused, is
+// told once in the notice area and done by the first tick after release.
+void TestSupervision::heldStoreDelaysTheTick()
 {
     Fixture f;
     TDMod &dm = f.s.dm();
+    pipeline::Intake::of(dm);
     const QVariantMap silent{{QStringLiteral("NoSigTime"), 1.0},
                              {QStringLiteral("NoSigActioned"), false},
                              {QStringLiteral("LastSignal"), QStringLiteral("2026-12-07 20:00:00")},
@@ -392,50 +417,87 @@ void TestSupervision::failureEndsTheTick()
                {{QStringLiteral("OCStatus"), 0},
                 {QStringLiteral("TueCloseTime"), QStringLiteral("00:00:00")},
                 {QStringLiteral("TueCloseExcept"), true}});
+    const auto marks = [&] {
+        store::Statement q =
+            dm.database().exec(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE CloseEX <> 0"));
+        q.next();
+        return q.value(0).toInt();
+    };
     f.start(at(7, 23, 59, 58));
     {
         ForeignWriteLock lock(dm.storePath());
         QVERIFY(lock.isHeld());
+        QElapsedTimer clock;
+        clock.start();
         f.tickAt(at(8, 0, 0, 2));
+        f.tickAt(at(8, 0, 0, 4));
+        QVERIFY2(clock.elapsed() < kPromptMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(events(dm), QStringList());
     }
-    // The late-closing failure is shown once and ends the tick: no no-signal
-    // check, and the reset is left to the next tick.
-    QCOMPARE(f.sink.errors, QStringList{QStringLiteral("Cannot insert record into comms table")});
-    QCOMPARE(events(dm), QStringList());
+    QCOMPARE(f.sink.noticeKinds, QStringList{QStringLiteral("supervision.failed")});
+    QVERIFY(f.sink.errors.isEmpty());
+    QCOMPARE(marks(), 2);
+
     f.tickAt(at(8, 0, 0, 7));
-    store::Statement q =
-        dm.database().exec(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE CloseEX <> 0"));
-    q.next();
-    QCOMPARE(q.value(0).toInt(), 0);
-    // The silent accounts are picked up again at the next hour.
-    f.tickAt(at(8, 0, 59, 2));
-    f.tickAt(at(8, 1, 0, 2));
-    QCOMPARE(events(dm),
-             (QStringList{QStringLiteral("180001E99900000"), QStringLiteral("180002E99900000")}));
-    QCOMPARE(f.sink.errors.size(), 1);
+    QCOMPARE(marks(), 0);
+    QVERIFY(core::notices().find(QStringLiteral("supervision.failed"), QString())->resolved);
+    const QStringList raised{QStringLiteral("180003E45400000"), QStringLiteral("180001E99900000"),
+                             QStringLiteral("180002E99900000")};
+    QTRY_COMPARE_WITH_TIMEOUT(events(dm), raised, kStoredMs);
+    QTest::qWait(300);
+    QCOMPARE(events(dm), raised);
 }
 
-void TestSupervision::unansweredBoxLeavesTicksRunning()
+// An account not closed at its closing time while another connection holds
+// the store (seconds, in the field): the tick returns at once, the ticks
+// behind it keep coming, and the alarm is stored once when the store is free.
+void TestSupervision::lateClosingWhileStoreIsHeld()
 {
+    constexpr int kHoldMs = 2000;
     Fixture f;
     TDMod &dm = f.s.dm();
-    addAccount(dm, QStringLiteral("0001"),
-               {{QStringLiteral("NoSigTime"), 1.0},
-                {QStringLiteral("NoSigActioned"), false},
-                {QStringLiteral("LastSignal"), QStringLiteral("2026-12-07 20:00:00")}});
-    f.start(at(7, 22, 59, 2));
+    pipeline::Intake::of(dm);
+    addAccount(dm, QStringLiteral("0042"),
+               {{QStringLiteral("OCStatus"), 0},
+                {QStringLiteral("MonCloseTime"), QStringLiteral("18:30:00")},
+                {QStringLiteral("MonCloseExcept"), true}});
+    f.start(at(7, 18, 29, 59));
     auto lock = std::make_unique<ForeignWriteLock>(dm.storePath());
     QVERIFY(lock->isHeld());
-    // Nobody answers the box; the timer keeps firing behind it into the night.
-    f.sink.whileErrorShown = [&] {
-        f.sink.whileErrorShown = nullptr;
+    bool storedWhileHeld = false;
+    QTimer release;
+    release.setSingleShot(true);
+    connect(&release, &QTimer::timeout, [&] {
+        storedWhileHeld = !events(dm).isEmpty();
         lock.reset();
-        f.tickAt(at(7, 23, 59, 2));
-        f.tickAt(at(8, 0, 0, 2));
-    };
-    f.tickAt(at(7, 23, 0, 2)); // the 23:00 no-signal event cannot be stored
-    QCOMPARE(f.sink.errors, QStringList{QStringLiteral("Cannot insert record into comms table")});
-    QCOMPARE(events(dm), QStringList{QStringLiteral("180001E99900000")});
+    });
+    release.start(kHoldMs);
+
+    QElapsedTimer clock;
+    clock.start();
+    f.tickAt(at(7, 18, 30, 4));
+    const qint64 tickMs = clock.elapsed();
+    qInfo("the tick returned after %lld ms with the store held", tickMs);
+    QVERIFY2(tickMs < kPromptMs, qPrintable(QString::number(tickMs)));
+
+    // The program's timer goes on ticking through the hold.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        f.tickAt(at(7, 18, 30, 4).addSecs(5 * ticks));
+    });
+    ticker.start(100);
+    QTRY_VERIFY_WITH_TIMEOUT(!lock, kHoldMs + kStoredMs);
+    ticker.stop();
+    QVERIFY(!storedWhileHeld);
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    const QStringList once{QStringLiteral("180042E45400000")};
+    QTRY_COMPARE_WITH_TIMEOUT(events(dm), once, kStoredMs);
+    QTest::qWait(300);
+    QCOMPARE(events(dm), once);
+    QVERIFY(f.sink.all().isEmpty());
+    QVERIFY(f.sink.notices.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSupervision)
