@@ -22,7 +22,6 @@ class NullConsole : public pipeline::LinkConsole
 public:
     void setStatusText(int, const QString &) override {}
     void RefreshStatusAndCounts() override {}
-    void beep() override {}
 };
 
 struct Harness

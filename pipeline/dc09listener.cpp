@@ -557,8 +557,10 @@ void Dc09Listener::send(const IntakeItem &to, const QByteArray &answer)
         if (m_udp)
             m_udp->writeDatagram(answer, to.peer, to.peerPort);
     } else if (auto *socket = qobject_cast<QTcpSocket *>(to.origin.data())) {
-        if (socket->state() == QAbstractSocket::ConnectedState)
+        if (socket->state() == QAbstractSocket::ConnectedState) {
             socket->write(answer);
+            socket->flush(); // out now, not at the event loop's next turn
+        }
         // A peer that leaves its answers unread is closed; it repeats what
         // it has no answer for on its next connection.
         if (socket->bytesToWrite() > kMaxUnsentBytes)

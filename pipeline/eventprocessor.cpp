@@ -196,7 +196,7 @@ int EventProcessor::ProcessBacklog()
         if (q.next() && !q.value(0).isNull())
             m_upTo = qMax(m_upTo, q.value(0).toInt());
     } catch (const store::EStoreError &e) {
-        // The port opens after the backlog: its box must not keep it closed.
+        // The port opens after the backlog: telling it must not keep it closed.
         reportLater(e.message());
         return 0;
     }
@@ -726,7 +726,7 @@ QString EventProcessor::afterCommit(const Effects &effects)
     if (effects.mailQueued)
         m_mailReported = false;
     // Told once until an e-mail is queued again, so a refusing Outbox does
-    // not pile up a box per alarm.
+    // not pile up a notice per alarm.
     if (!effects.mailFailure.isEmpty() && !std::exchange(m_mailReported, true)) {
         failure = loc::text("The alarm of account %1 was stored, but its e-mail to the key "
                             "holders could not be queued: %2")

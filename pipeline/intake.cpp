@@ -273,6 +273,14 @@ void Intake::storeGroup()
             if (!self)
                 return;
         }
+        // Out now: a receiver that waits for each answer sends its next frame
+        // at once, and the loop finds it without a turn of the event loop.
+        for (IntakeSource *source : sources) {
+            if (std::find(m_sources.cbegin(), m_sources.cend(), source) != m_sources.cend())
+                source->settle();
+            if (!self)
+                return;
+        }
         return;
     }
     // Nothing of this unit is stored: every item goes back where it was, but

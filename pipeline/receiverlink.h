@@ -34,8 +34,6 @@ public:
     virtual void setStatusText(int panel, const QString &text) = 0;
     // The console refresh hook: panel 0 text and the priority count labels.
     virtual void RefreshStatusAndCounts() = 0;
-    // The system's default beep.
-    virtual void beep() = 0;
 };
 
 // Our end of a receiver's automation output: frames cut at DC4, each
@@ -83,7 +81,7 @@ public:
     bool isListening() const;
     // Listening, or the serial line or the connection to the receiver is up.
     bool isOpen() const;
-    // The link's name, in its reports and boxes; empty for the only link.
+    // The link's name, in its notices; empty for the only link.
     void setName(const QString &name) { m_name = name; }
     QString name() const { return m_name; }
     QString port() const { return m_port; }

@@ -75,7 +75,6 @@ public:
         }
     }
     void RefreshStatusAndCounts() override { m_station.RefreshStatusAndCounts(); }
-    void beep() override { m_station.beep(); }
 
     pipeline::LinkSettings settings; // kind empty: the listening port
     bool used = false;               // the port is set, or the link is in the settings
@@ -236,7 +235,7 @@ void Station::startUp()
     m_owner = claimReceiver();
     // Events stored but not processed when the program last stopped are
     // handled before the receiver can hand over new ones.
-    if (m_owner && m_dm->tbComms->isOpen())
+    if (m_owner && m_dm->storeOpened())
         core::guarded([this]() { m_processor->ProcessBacklog(); });
     step(Step::BacklogProcessed);
     link().setListenAddress(m_settings.ListenAddress);
@@ -394,7 +393,7 @@ void Station::takeOver()
     m_dm->NoSigTimer->start();
     // What the last owner stored and did not process is processed first, as
     // at start-up, before the receiver hands over anything new.
-    if (m_dm->tbComms->isOpen())
+    if (m_dm->storeOpened())
         core::guarded([this]() { m_processor->ProcessBacklog(); });
     if (std::exchange(m_linksClosed, false)) {
         m_links.resize(1);
@@ -402,7 +401,7 @@ void Station::takeOver()
     }
     openLinks(m_wantedPort, m_wantedLinks, true);
     emit receiverOwnerChanged(true);
-    // Its failure box must not hold up the ownership checks.
+    // From the top of the event loop, after the ownership check has ended.
     QTimer::singleShot(0, this, [this]() {
         core::guarded([this]() {
             if (m_owner && !m_stopped)
@@ -579,7 +578,7 @@ void Station::showTransmitters()
 
 void Station::nameLinks()
 {
-    // One link needs no name; with several, each box and tip names its link.
+    // One link needs no name; with several, each notice and tip names its link.
     const auto used = std::count_if(m_links.cbegin(), m_links.cend(),
                                     [](const auto &entry) { return entry->used; });
     LinkEntry &primary = *m_links.front();

@@ -295,6 +295,7 @@ bool TDMod::OpenStore()
         return false;
     }
     core::notices().resolve(QStringLiteral("store.open"));
+    m_storeOpened = true;
     return true;
 }
 

@@ -75,6 +75,8 @@ public:
     // the tables and statements in their fixed order. The first failure stops
     // the sequence and is shown; returns false then.
     bool OpenStore();
+    // OpenStore succeeded: the tables and statements are open.
+    bool storeOpened() const { return m_storeOpened; }
     // Where OpenStore finds the store: by default the file in the data folder.
     void setStoreLocation(const StoreLocation &location) { m_location = location; }
     const StoreLocation &storeLocation() const { return m_location; }
@@ -213,6 +215,7 @@ private:
     core::ConsoleHooks m_noHooks;
     core::ConsoleHooks *m_hooks = nullptr;
     bool m_appClosing = false;
+    bool m_storeOpened = false;
     bool m_following = false;
     QTimer *m_shownAccountReload = nullptr;
     QElapsedTimer m_lastShownAccountReload;

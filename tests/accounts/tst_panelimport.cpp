@@ -184,7 +184,6 @@ class QuietConsole : public pipeline::LinkConsole
 public:
     void setStatusText(int, const QString &) override {}
     void RefreshStatusAndCounts() override {}
-    void beep() override {}
 };
 
 } // namespace

@@ -31,7 +31,6 @@ class QuietConsole : public pipeline::LinkConsole
 public:
     void setStatusText(int, const QString &) override {}
     void RefreshStatusAndCounts() override {}
-    void beep() override {}
 };
 
 QByteArray framed(const QList<QByteArray> &frames)

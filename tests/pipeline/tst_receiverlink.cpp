@@ -55,7 +55,6 @@ class FakeConsole : public LinkConsole
 public:
     void setStatusText(int panel, const QString &text) override { texts[panel] = text; }
     void RefreshStatusAndCounts() override { ++refreshes; }
-    void beep() override {}
     QHash<int, QString> texts;
     int refreshes = 0;
 };

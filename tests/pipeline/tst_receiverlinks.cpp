@@ -47,7 +47,6 @@ class Console : public LinkConsole
 public:
     void setStatusText(int panel, const QString &text) override { texts[panel] = text; }
     void RefreshStatusAndCounts() override {}
-    void beep() override {}
     QHash<int, QString> texts;
 };
 

@@ -28,7 +28,8 @@ MonitorProcess::MonitorProcess()
     QFile::copy(builtProgram(), target);
     QFile::setPermissions(target, QFile::permissions(builtProgram()));
     QFile ini(QDir(configFolder()).filePath(QStringLiteral("Quorvel.ini")));
-    QString settings = QStringLiteral("[Communication]\nPort=%1\n").arg(m_port);
+    // No receiver program beside it: the station starts as one that needs none.
+    QString settings = QStringLiteral("[Communication]\nPort=%1\nReceiver Program=\n").arg(m_port);
     if (testengine::onServer()) {
         m_location = testengine::newDatabase();
         m_ownsDatabase = true;
@@ -51,7 +52,8 @@ MonitorProcess::MonitorProcess(const MonitorProcess &sameStore)
     QFile::copy(builtProgram(), target);
     QFile::setPermissions(target, QFile::permissions(builtProgram()));
     QFile ini(QDir(configFolder()).filePath(QStringLiteral("Quorvel.ini")));
-    QString settings = QStringLiteral("[Communication]\nPort=%1\n").arg(m_port);
+    // No receiver program beside it: the station starts as one that needs none.
+    QString settings = QStringLiteral("[Communication]\nPort=%1\nReceiver Program=\n").arg(m_port);
     if (m_location.isServer()) {
         testengine::registerLocation(storePath(), m_location);
         settings += QStringLiteral("[Store]\nConnection=\"%1\"\n").arg(m_location.server);
