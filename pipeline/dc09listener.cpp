@@ -322,18 +322,40 @@ void Dc09Listener::accept()
 
 void Dc09Listener::readTcp(QTcpSocket *socket)
 {
+    if (feedTcp(socket) && m_intake)
+        m_intake->process();
+}
+
+bool Dc09Listener::feedTcp(QTcpSocket *socket)
+{
     auto it = m_cutters.find(socket);
     if (it == m_cutters.end() || !m_intake)
-        return;
-    // A full intake leaves the bytes in the socket: the panel waits.
+        return false;
+    // A full intake leaves the bytes in the socket: the panel waits, and
+    // pull() takes them once there is room.
     if (!m_intake->hasRoom(this))
-        return;
+        return false;
     const QByteArray bytes = socket->readAll();
     if (bytes.isEmpty())
-        return;
+        return false;
     for (const QByteArray &message : it->feed(bytes))
         enqueue(message, socket, {}, 0);
-    m_intake->process();
+    return true;
+}
+
+bool Dc09Listener::pull(bool)
+{
+    // What waits unannounced in the sockets (left there while the intake
+    // was full) is taken when it has room again.
+    if (!m_intake || !m_intake->hasRoom(this))
+        return false;
+    const std::size_t before = m_intake->queued(this);
+    const QList<QTcpSocket *> sockets = m_cutters.keys();
+    for (QTcpSocket *socket : sockets) {
+        if (m_cutters.contains(socket) && socket->bytesAvailable() > 0)
+            feedTcp(socket);
+    }
+    return m_intake->queued(this) > before;
 }
 
 void Dc09Listener::readUdp()

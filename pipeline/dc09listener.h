@@ -130,6 +130,8 @@ private:
 
     void accept();
     void readTcp(QTcpSocket *socket);
+    // Reads a connection's bytes into the intake when it has room.
+    bool feedTcp(QTcpSocket *socket);
     void readUdp();
     // Read as it comes, then queued in the intake (when it has room).
     void enqueue(const QByteArray &message, QTcpSocket *socket, const QHostAddress &peer,
@@ -142,7 +144,7 @@ private:
               core::NoticeSummary summary = {});
 
     // The intake's side of the receiver.
-    bool pull(bool) override { return false; }
+    bool pull(bool poll) override;
     void unitStarting() override { m_inUnit.clear(); }
     bool isRepeat(const IntakeItem &item) const override;
     void taking(IntakeItem &item) override;

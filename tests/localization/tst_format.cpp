@@ -248,12 +248,30 @@ QList<Row> rows()
          {u"L1 #ABCD01"_s, u"1234"_s},
          u"IP transmitter L1 #ABCD01 (account 1234) sent a message without the encryption it "
          u"requires: refused (DUH)."_s},
-        {"dc09 cannot store",
-         u"An alarm from an IP transmitter cannot be stored: %s. It is not acknowledged, and it "
-         u"is tried again until it is stored."_s,
+        {"received alarm cannot be stored",
+         u"A received alarm cannot be stored: %s. It is not acknowledged, and it is tried again "
+         u"until it is stored."_s,
          {u"disk I/O error"_s},
-         u"An alarm from an IP transmitter cannot be stored: disk I/O error. It is not "
-         u"acknowledged, and it is tried again until it is stored."_s},
+         u"A received alarm cannot be stored: disk I/O error. It is not acknowledged, and it is "
+         u"tried again until it is stored."_s},
+        {"dc09 link failed",
+         u"IP transmitter L%s (account %s) has sent nothing within its supervision interval: "
+         u"communication failure."_s,
+         {u"0 #777777"_s, u"1234"_s},
+         u"IP transmitter L0 #777777 (account 1234) has sent nothing within its supervision "
+         u"interval: communication failure."_s},
+        {"unregistered transmitters in bulk",
+         u"%d more unregistered IP transmitters: their messages are refused (DUH)."_s, {312},
+         u"312 more unregistered IP transmitters: their messages are refused (DUH)."_s},
+        {"supervision failed",
+         u"Supervision of silent accounts and of opening and closing times failed: %s. It runs "
+         u"again at the next tick."_s,
+         {u"database is locked"_s},
+         u"Supervision of silent accounts and of opening and closing times failed: database is "
+         u"locked. It runs again at the next tick."_s},
+        {"notice count", u"×%d"_s, {3}, u"×3"_s},
+        {"notice resolved", u"%s (resolved)"_s, {u"Alarm"_s}, u"Alarm (resolved)"_s},
+        {"notices", u"Notices (%d)"_s, {14}, u"Notices (14)"_s},
         {"transmitters online", u"IP transmitters online: %d of %d"_s, {2, 3},
          u"IP transmitters online: 2 of 3"_s},
         {"transmitters title", u"IP Transmitters: Account No %s"_s, {u"1234"_s},

@@ -453,7 +453,7 @@ void TestSupervision::heldStoreDelaysTheTick()
 // behind it keep coming, and the alarm is stored once when the store is free.
 void TestSupervision::lateClosingWhileStoreIsHeld()
 {
-    constexpr int kHoldMs = 2000;
+    constexpr int kHoldMs = 10000; // as long as a long write of another program
     Fixture f;
     TDMod &dm = f.s.dm();
     pipeline::Intake::of(dm);
@@ -497,7 +497,10 @@ void TestSupervision::lateClosingWhileStoreIsHeld()
     QTest::qWait(300);
     QCOMPARE(events(dm), once);
     QVERIFY(f.sink.all().isEmpty());
-    QVERIFY(f.sink.notices.isEmpty());
+    // Told once the hold lasted, and cleared by the commit that followed.
+    QCOMPARE(f.sink.noticeKinds, QStringList{QStringLiteral("store.busy")});
+    const core::Notice *busy = core::notices().find(QStringLiteral("store.busy"), QString());
+    QVERIFY(busy && busy->resolved);
 }
 
 QTEST_GUILESS_MAIN(TestSupervision)
