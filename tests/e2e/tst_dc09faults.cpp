@@ -222,7 +222,8 @@ void TestDc09Faults::floodOfUnregisteredTransmitters()
     qInfo("DC-09 FLOOD | %d unregistered | panel ACK %lld ms | frame ACK %lld ms | RSS %lld -> %lld KiB",
           flood, panelMs, frameMs, before, after);
     // Nothing piles up per sender: a few MB at most, never a box each.
-    QVERIFY2(after - before < 64 * 1024, qPrintable(QString::number(after - before)));
+    if (!kAddressSanitizer)
+        QVERIFY2(after - before < 64 * 1024, qPrintable(QString::number(after - before)));
     // The operator is told of the first few and then of the rest in one entry.
     const QByteArray out = monitor.output();
     QCOMPARE(out.count("Notice (dc09.unknown): "), qsizetype(core::Notices::kFloodSources + 1));

@@ -242,18 +242,6 @@ QString fillDisk(const QString &folder)
     return path;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // A station in this process, as the program runs one, with its boxes and
 // sounds answered by the test.
 struct InProcessStation

@@ -7,6 +7,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// Built with AddressSanitizer: freed memory is held back in its quarantine,
+// so a process's resident size says little about what it keeps.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 // The real program, run as its own process from a fresh copy in a temporary
 // folder, with its own settings file and listening port, offscreen.
 class MonitorProcess
