@@ -333,8 +333,10 @@ bool Dc09Listener::feedTcp(QTcpSocket *socket)
         return false;
     // A full intake leaves the bytes in the socket: the panel waits, and
     // pull() takes them once there is room.
-    if (!m_intake->hasRoom(this))
+    if (!m_intake->hasRoom(this)) {
+        m_leftUnread = true;
         return false;
+    }
     const QByteArray bytes = socket->readAll();
     if (bytes.isEmpty())
         return false;
@@ -347,8 +349,9 @@ bool Dc09Listener::pull(bool)
 {
     // What waits unannounced in the sockets (left there while the intake
     // was full) is taken when it has room again.
-    if (!m_intake || !m_intake->hasRoom(this))
+    if (!m_leftUnread || !m_intake || !m_intake->hasRoom(this))
         return false;
+    m_leftUnread = false;
     const std::size_t before = m_intake->queued(this);
     const QList<QTcpSocket *> sockets = m_cutters.keys();
     for (QTcpSocket *socket : sockets) {

@@ -162,6 +162,7 @@ private:
     QHash<QString, Known> m_transmitters; // by line prefix "#" account
     QHash<QString, TxState> m_states;
     QSet<QByteArray> m_inUnit; // taken into the unit of work being filled
+    bool m_leftUnread = false; // a connection's bytes wait for room in the intake
 };
 
 } // namespace pipeline

@@ -57,16 +57,32 @@ Intake::~Intake()
     // The data module is being destroyed: nothing here touches it any more.
 }
 
+bool Intake::attached(const IntakeSource *source) const
+{
+    return std::find(m_sources.cbegin(), m_sources.cend(), source) != m_sources.cend();
+}
+
 void Intake::attach(IntakeSource *source)
 {
-    if (std::find(m_sources.cbegin(), m_sources.cend(), source) == m_sources.cend())
+    if (!attached(source))
         m_sources.push_back(source);
 }
 
 void Intake::detach(IntakeSource *source)
 {
     std::erase(m_sources, source);
-    std::erase_if(m_queue, [source](const IntakeItem &item) { return item.source == source; });
+    std::erase_if(m_queue, [this, source](IntakeItem &item) {
+        if (item.source != source)
+            return false;
+        // A source's own event (a transmitter that fell silent) has no
+        // sender to repeat it: it stays, as the intake's own.
+        if (item.payload.isEmpty() && !item.rows.isEmpty()) {
+            item.source = nullptr;
+            ++m_counts[nullptr];
+            return false;
+        }
+        return true;
+    });
     m_counts.remove(source);
 }
 
@@ -121,7 +137,7 @@ bool Intake::pullAll(bool poll)
     bool any = false;
     const std::vector<IntakeSource *> sources = m_sources;
     for (IntakeSource *source : sources) {
-        if (std::find(m_sources.cbegin(), m_sources.cend(), source) != m_sources.cend())
+        if (attached(source))
             any = source->pull(poll) || any;
     }
     return any;
@@ -131,7 +147,7 @@ void Intake::settleAll()
 {
     const std::vector<IntakeSource *> sources = m_sources;
     for (IntakeSource *source : sources) {
-        if (std::find(m_sources.cbegin(), m_sources.cend(), source) != m_sources.cend())
+        if (attached(source))
             source->settle();
     }
 }
@@ -243,9 +259,11 @@ void Intake::storeGroup()
         m_singleItems = std::max(0, m_singleItems - int(taken.size()));
         if (!taken.empty())
             m_storeUnprocessed = false;
-        m_retry.committed();
-        core::notices().resolve(kBusyNotice);
-        core::notices().resolve(kFailedNotice);
+        // The store takes alarms again: what was told of it is over.
+        if (m_retry.committed()) {
+            core::notices().resolve(kBusyNotice);
+            core::notices().resolve(kFailedNotice);
+        }
         // Each source reads what its peers sent meanwhile, then the answers
         // go out in order.
         std::vector<IntakeSource *> sources;
@@ -255,7 +273,7 @@ void Intake::storeGroup()
                 sources.push_back(item.source);
         }
         for (IntakeSource *source : sources) {
-            if (std::find(m_sources.cbegin(), m_sources.cend(), source) == m_sources.cend())
+            if (!attached(source))
                 continue;
             std::vector<IntakeItem *> mine;
             for (IntakeItem &item : taken) {
@@ -267,8 +285,7 @@ void Intake::storeGroup()
                 return;
         }
         for (const IntakeItem &item : taken) {
-            if (item.source &&
-                std::find(m_sources.cbegin(), m_sources.cend(), item.source) != m_sources.cend())
+            if (item.source && attached(item.source))
                 item.source->answer(item);
             if (!self)
                 return;
@@ -276,7 +293,7 @@ void Intake::storeGroup()
         // Out now: a receiver that waits for each answer sends its next frame
         // at once, and the loop finds it without a turn of the event loop.
         for (IntakeSource *source : sources) {
-            if (std::find(m_sources.cbegin(), m_sources.cend(), source) != m_sources.cend())
+            if (attached(source))
                 source->settle();
             if (!self)
                 return;
@@ -286,9 +303,7 @@ void Intake::storeGroup()
     // Nothing of this unit is stored: every item goes back where it was, but
     // for those of sources gone meanwhile.
     for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-        if (it->source &&
-            (std::find(m_sources.cbegin(), m_sources.cend(), it->source) == m_sources.cend() ||
-             !it->source->keep(*it)))
+        if (it->source && (!attached(it->source) || !it->source->keep(*it)))
             continue;
         ++m_counts[it->source];
         m_queue.push_front(std::move(*it));

@@ -104,6 +104,8 @@ public:
     ~Intake() override;
 
     void attach(IntakeSource *source);
+    // The source goes: its items are dropped unanswered (their senders
+    // repeat them), but for its own events, which the intake keeps.
     void detach(IntakeSource *source);
 
     // Queued behind everything before it. A source asks hasRoom before it
@@ -127,6 +129,7 @@ public:
 
 private:
     explicit Intake(store::TDMod &dm);
+    bool attached(const IntakeSource *source) const;
     bool pullAll(bool poll);
     void settleAll();
     void storeGroup();

@@ -193,6 +193,8 @@ void ReceiverLink::close()
     m_server->close();
     m_reopenTimer->stop();
     ++m_closes;
+    // Its frames are dropped below: no repeat of them may be taken as stored.
+    m_carried = {};
     const QList<QIODevice *> devices = m_connections.keys();
     m_connections.clear();
     // Never acknowledged, so never stored: the receiver repeats them to

@@ -38,12 +38,14 @@ StoreAttempt attemptStore(store::Database &db, const std::function<bool()> &fill
     return result;
 }
 
-void StoreRetry::committed()
+bool StoreRetry::committed()
 {
+    const bool reported = m_busyReported || m_failureReported;
     m_busySinceMs = -1;
     m_busyReported = false;
     m_failureRetryMs = 0;
     m_failureReported = false;
+    return reported;
 }
 
 bool StoreRetry::busy(qint64 nowMs)

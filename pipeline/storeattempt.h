@@ -42,8 +42,9 @@ public:
     static constexpr int kFailureRetryMs = 100;
     static constexpr int kMaxFailureRetryMs = 2000;
 
-    // A commit: the next refusal starts afresh.
-    void committed();
+    // A commit: the next refusal starts afresh. True when the refusals
+    // before it had been reported (their report is out of date now).
+    bool committed();
     // The store was held at nowMs (a monotonic clock); true the one time
     // it has been held long enough to tell the operator.
     bool busy(qint64 nowMs);

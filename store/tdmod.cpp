@@ -447,30 +447,21 @@ void TDMod::reloadShownAccountSoon(const QString &accountNo)
 void TDMod::applyOwnChange(const RowChange &change)
 {
     using T = RowChange::Table;
-    switch (change.table) {
-    case T::Comms:
-        for (Table *c : cursorsOf(tbComms))
-            c->noteInserted(change.rowid);
-        break;
-    case T::Pending:
-        // The cursor takes in the one new row, without reading the others.
-        for (Table *c : cursorsOf(tbPending))
-            c->noteInserted(change.rowid);
-        m_rules->pendingRowAdded(change.priority);
-        break;
-    case T::History:
-        for (Table *c : cursorsOf(tbHistory))
-            c->noteInserted(change.rowid);
-        break;
-    case T::Outbox:
-        for (Table *c : cursorsOf(tbOutbox))
-            c->noteInserted(change.rowid);
-        announceRow(core::NewMailEventType, change.id);
-        break;
-    case T::Accounts:
+    if (change.table == T::Accounts) {
         reloadShownAccountSoon(change.key);
-        break;
+        return;
     }
+    Table *table = change.table == T::Comms     ? tbComms
+                   : change.table == T::Pending ? tbPending
+                   : change.table == T::History ? tbHistory
+                                                : tbOutbox;
+    // The cursors take in the one new row, without reading the others.
+    for (Table *c : cursorsOf(table))
+        c->noteInserted(change.rowid);
+    if (change.table == T::Pending)
+        m_rules->pendingRowAdded(change.priority);
+    else if (change.table == T::Outbox)
+        announceRow(core::NewMailEventType, change.id);
 }
 
 void TDMod::reloadShownAccount()

@@ -186,6 +186,7 @@ private slots:
     void floodOfUnknownTransmittersLeavesAlarmsThrough();
     void heldStoreIsNotAnsweredUntilStored();
     void silentTransmitterFailsOnceAndRestores();
+    void linkFailureOutlivesItsReceiver();
     void optionsFromTheLinkList_data();
     void optionsFromTheLinkList();
 
@@ -547,6 +548,27 @@ void TestDc09Listener::silentTransmitterFailsOnceAndRestores()
     QCOMPARE(s.scalar(failed).toInt(), 1);
     QCOMPARE(s.listener->transmittersOnline(), 1);
     QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(), 2);
+}
+
+// The communication failure of a silent transmitter waits for a held store;
+// a receiver closed meanwhile (its settings changed) does not take it along:
+// nobody would ever send it again.
+void TestDc09Listener::linkFailureOutlivesItsReceiver()
+{
+    Station s;
+    store::Transmitter t{0, u"9"_s, u"5EC0"_s, u"1234"_s, {}, false, 1};
+    store::TransmitterStore(s.store->database()).insert(t);
+    emit s.store->transmittersChanged();
+    s.listener->setSuperviseMinuteMs(300);
+    s.listener->setSuperviseTickMs(20);
+    const QString failed = u"SELECT COUNT(*) FROM Comms WHERE Data = '181234E35000000'"_s;
+    {
+        ForeignWriteLock lock(s.store->storePath());
+        QVERIFY(lock.isHeld());
+        QTRY_VERIFY_WITH_TIMEOUT(s.listener->queued() >= 1, kAnswerMs);
+        s.listener.reset();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(s.scalar(failed).toInt(), 1, kAnswerMs);
 }
 
 void TestDc09Listener::optionsFromTheLinkList_data()
