@@ -25,11 +25,20 @@ QString longTimeFormat(const QLocale &locale)
 }
 } // namespace
 
+qint64 SystemClock::secondsSinceEpoch() const
+{
+    const qint64 ms = m_source ? m_source() : QDateTime::currentMSecsSinceEpoch();
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
 QDateTime SystemClock::now() const
 {
-    QDateTime t = QDateTime::currentDateTime();
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return t;
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch(), Qt::LocalTime);
+}
+
+QDateTime SystemClock::nowUtc() const
+{
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch(), Qt::UTC);
 }
 
 const Clock &clock()
@@ -45,6 +54,11 @@ void setClock(const Clock *clock)
 QDateTime now()
 {
     return s_clock->now();
+}
+
+QDateTime nowUtc()
+{
+    return s_clock->nowUtc();
 }
 
 void setShortDateFormat(const QString &format)
