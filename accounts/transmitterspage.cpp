@@ -61,8 +61,14 @@ TransmittersPage::TransmittersPage(store::TDMod &dm, QWidget *parent) : QWidget(
     edTxAccount = hexEdit(this, "edTxAccount", 16);
     edKey = hexEdit(this, "edKey", 64);
     edKey->setEchoMode(QLineEdit::Password);
-    cbEncRequired = new QCheckBox(this);
-    cbEncRequired->setObjectName(QStringLiteral("cbEncRequired"));
+    cbAcceptPlain = new QCheckBox(this);
+    cbAcceptPlain->setObjectName(QStringLiteral("cbAcceptPlain"));
+    lblPlainWarning = new QLabel(this);
+    lblPlainWarning->setObjectName(QStringLiteral("lblPlainWarning"));
+    lblPlainWarning->setWordWrap(true);
+    lblPlainWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+    connect(cbAcceptPlain, &QCheckBox::toggled, this, &TransmittersPage::showPlainWarning);
+    connect(edKey, &QLineEdit::textChanged, this, &TransmittersPage::showPlainWarning);
     seSuperviseMins = new QSpinBox(this);
     seSuperviseMins->setObjectName(QStringLiteral("seSuperviseMins"));
     seSuperviseMins->setRange(0, store::TransmitterStore::kMaxSuperviseMins);
@@ -75,8 +81,10 @@ TransmittersPage::TransmittersPage(store::TDMod &dm, QWidget *parent) : QWidget(
         caption->setBuddy(fields[i]);
         m_captions << caption;
         form->addRow(caption, fields[i]);
-        if (i == 2)
-            form->addRow(QString(), cbEncRequired);
+        if (i == 2) {
+            form->addRow(QString(), cbAcceptPlain);
+            form->addRow(QString(), lblPlainWarning);
+        }
     }
 
     btnNew = new QPushButton(this);
@@ -111,7 +119,10 @@ void TransmittersPage::retranslateUi()
     grid->setHorizontalHeaderLabels(headers);
     for (int i = 0; i < m_captions.size(); ++i)
         m_captions[i]->setText(loc::text(kCaptions[i]));
-    cbEncRequired->setText(loc::text("Encryption required"));
+    cbAcceptPlain->setText(loc::text("Also accept plain messages"));
+    lblPlainWarning->setText(
+        loc::text("Anyone who reaches the receiver can send plain messages in this "
+                  "transmitter's name. Leave this off unless the panel cannot encrypt."));
     edKey->setPlaceholderText(loc::text("none"));
     btnNew->setText(loc::text(kNew));
     btnSave->setText(loc::text(kSave));
@@ -143,7 +154,7 @@ void TransmittersPage::applyRights()
     const bool mayWrite = hasAccount && (existing ? op.EditRecords : op.AddRecords);
     for (QLineEdit *e : {edLinePrefix, edTxAccount, edKey})
         e->setReadOnly(!mayWrite);
-    cbEncRequired->setEnabled(mayWrite);
+    cbAcceptPlain->setEnabled(mayWrite && !edKey->text().trimmed().isEmpty());
     seSuperviseMins->setReadOnly(!mayWrite);
     btnNew->setEnabled(hasAccount && op.AddRecords);
     btnSave->setEnabled(mayWrite);
@@ -165,7 +176,7 @@ void TransmittersPage::reload(int selectId)
                                 ? loc::text("none")
                                 : loc::format(loc::text("set (%d-bit)"), {int(t.aesKey.size()) * 4});
         const QString cells[] = {t.linePrefix, t.txAccount, key,
-                                 loc::text(t.encRequired ? kYes : kNo),
+                                 loc::text(t.encryptionRequired() ? kYes : kNo),
                                  t.superviseMins > 0 ? QString::number(t.superviseMins) : loc::text("none")};
         for (int c = 0; c < 5; ++c)
             grid->setItem(r, c, new QTableWidgetItem(cells[c]));
@@ -197,9 +208,17 @@ void TransmittersPage::showRow()
     edLinePrefix->setText(t ? shown.linePrefix : QStringLiteral("0"));
     edTxAccount->setText(shown.txAccount);
     edKey->setText(shown.aesKey);
-    cbEncRequired->setChecked(shown.encRequired);
+    cbAcceptPlain->setChecked(shown.acceptPlain);
     seSuperviseMins->setValue(shown.superviseMins);
     applyRights();
+    showPlainWarning();
+}
+
+void TransmittersPage::showPlainWarning()
+{
+    const bool keyed = !edKey->text().trimmed().isEmpty();
+    cbAcceptPlain->setEnabled(keyed && !edKey->isReadOnly());
+    lblPlainWarning->setVisible(keyed && cbAcceptPlain->isChecked());
 }
 
 store::Transmitter TransmittersPage::fromForm() const
@@ -211,7 +230,7 @@ store::Transmitter TransmittersPage::fromForm() const
     t.txAccount = edTxAccount->text();
     t.accountNo = m_accountNo;
     t.aesKey = edKey->text();
-    t.encRequired = cbEncRequired->isChecked();
+    t.acceptPlain = cbAcceptPlain->isChecked();
     t.superviseMins = seSuperviseMins->value();
     return store::normalized(t);
 }
@@ -236,18 +255,16 @@ bool TransmittersPage::saveTransmitter()
         return false;
     }
     store::TransmitterStore table(m_dm.database());
-    for (const store::Transmitter &other : table.all()) {
-        if (other.id != t.id && other.linePrefix == t.linePrefix && other.txAccount == t.txAccount) {
-            core::messages().error(loc::format(
-                loc::text("Line prefix %s, account %s is already registered for account %s."),
-                {t.linePrefix, t.txAccount, other.accountNo}));
-            return false;
-        }
+    try {
+        if (t.id)
+            table.update(t);
+        else
+            table.insert(t);
+    } catch (const store::ETransmitterTaken &taken) {
+        // "0" and "00" are one line prefix: the receiver could not tell them apart.
+        core::messages().error(taken.message());
+        return false;
     }
-    if (t.id)
-        table.update(t);
-    else
-        table.insert(t);
     emit m_dm.transmittersChanged();
     reload(t.id);
     return true;

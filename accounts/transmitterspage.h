@@ -40,7 +40,8 @@ public:
 
     QTableWidget *grid;
     QLineEdit *edLinePrefix, *edTxAccount, *edKey;
-    QCheckBox *cbEncRequired;
+    QCheckBox *cbAcceptPlain;
+    QLabel *lblPlainWarning;
     QSpinBox *seSuperviseMins;
     QPushButton *btnNew, *btnSave, *btnRemove;
 
@@ -50,6 +51,7 @@ protected:
 private:
     void reload(int selectId);
     void showRow();
+    void showPlainWarning();
     store::Transmitter fromForm() const;
     const store::Transmitter *selected() const;
 

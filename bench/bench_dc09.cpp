@@ -55,7 +55,7 @@ void registerAccounts(const QString &programFolder)
         dm.tbAccounts->field(QStringLiteral("PanelType")).setValue(3);
         dm.tbAccounts->post();
         store::Transmitter t{0, QStringLiteral("0"), QStringLiteral("10") + number, number,
-                             QString::fromLatin1(kKeyHex), true, 0};
+                             QString::fromLatin1(kKeyHex), false, 0};
         transmitters.insert(t);
     }
 }

@@ -1,5 +1,4 @@
 #include "pipeline/dc09listener.h"
-#include "pipeline/siacodes.h"
 
 #include "core/clock.h"
 #include "core/errors.h"
@@ -8,6 +7,7 @@
 #include "store/database.h"
 #include "store/tdmod.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
@@ -35,18 +35,19 @@ qint64 monotonicMs()
         .count();
 }
 
-// Line prefixes are numbers: "0" and "00" are the same line.
-QString lineKey(const QString &linePrefix)
+QString txKeyOf(const QByteArray &linePrefix, const QByteArray &account)
 {
-    QString out = linePrefix.toUpper();
-    while (out.size() > 1 && out.startsWith(u'0'))
-        out.remove(0, 1);
-    return out;
+    return store::transmitterIdentity(QString::fromLatin1(linePrefix), QString::fromLatin1(account));
 }
 
-QString txKeyOf(const QString &linePrefix, const QString &account)
+// What a repeat is known by in the store: the sender and the content.
+QString digestOf(const QString &sender, const QByteArray &content)
 {
-    return lineKey(linePrefix) + u'#' + account.toUpper();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(sender.toLatin1());
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(content);
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 QString shownName(const QByteArray &linePrefix, const QByteArray &account)
@@ -264,10 +265,17 @@ quint16 Dc09Listener::udpPort() const
 void Dc09Listener::reloadTransmitters()
 {
     QHash<QString, Known> known;
+    QSet<QString> ambiguous;
     if (m_dm.database().isOpen()) {
         try {
-            for (const store::Transmitter &t : store::TransmitterStore(m_dm.database()).all())
-                known.insert(txKeyOf(t.linePrefix, t.txAccount), {t, dc09::keyFromHex(t.aesKey.toLatin1())});
+            for (const store::Transmitter &t : store::TransmitterStore(m_dm.database()).all()) {
+                // Two rows one identity (a store edited before prefixes were
+                // compared as numbers): neither is taken, rather than a guess.
+                const QString identity = store::transmitterIdentity(t);
+                if (known.contains(identity))
+                    ambiguous.insert(identity);
+                known.insert(identity, {t, dc09::keyFromHex(t.aesKey.toLatin1())});
+            }
         } catch (const core::Error &e) {
             const QString error = e.message();
             core::notices().raise(u"dc09.transmitters"_s, QString(), core::NoticeLevel::Warning,
@@ -276,7 +284,20 @@ void Dc09Listener::reloadTransmitters()
         }
     }
     core::notices().resolve(u"dc09.transmitters"_s);
+    for (const QString &identity : std::as_const(ambiguous))
+        known.remove(identity);
     m_transmitters = known;
+    core::notices().resolve(u"dc09.ambiguous"_s);
+    for (const QString &identity : std::as_const(ambiguous)) {
+        core::notices().raise(u"dc09.ambiguous"_s, identity, core::NoticeLevel::Alarm, [identity] {
+            return loc::format(loc::text("Two IP transmitters are registered as %s (line prefix "
+                                         "and account are numbers: 0 and 00 are the same). Their "
+                                         "messages are refused until one of them is removed in "
+                                         "the account manager."),
+                               {identity});
+        });
+    }
+    m_ambiguous = ambiguous;
     // A transmitter registered now is unknown no longer, and is told about
     // again should its key or encryption fail.
     for (auto it = m_transmitters.cbegin(); it != m_transmitters.cend(); ++it) {
@@ -404,7 +425,6 @@ void Dc09Listener::enqueue(const QByteArray &message, QTcpSocket *socket,
     item.content = v.content;
     if (v.kind == Verdict::Store) {
         item.rows.append(v.row);
-        item.rows.append(v.moreRows);
     } else if (v.kind == Verdict::LinkTest) {
         item.tag = 1;
     }
@@ -414,15 +434,14 @@ void Dc09Listener::enqueue(const QByteArray &message, QTcpSocket *socket,
 Dc09Listener::Verdict Dc09Listener::judge(const QByteArray &message)
 {
     Verdict v;
-    const QDateTime nowUtc = core::now().toUTC();
+    const QDateTime nowUtc = core::nowUtc();
     const dc09::Parsed parsed =
         dc09::parse(message, nowUtc, [this](const QByteArray &linePrefix, const QByteArray &account) {
-            const auto it = m_transmitters.constFind(
-                txKeyOf(QString::fromLatin1(linePrefix), QString::fromLatin1(account)));
+            const auto it = m_transmitters.constFind(txKeyOf(linePrefix, account));
             return it == m_transmitters.cend() ? QByteArray() : it->key;
         });
     const dc09::Message &m = parsed.message;
-    const QString key = txKeyOf(QString::fromLatin1(m.linePrefix), QString::fromLatin1(m.account));
+    const QString key = txKeyOf(m.linePrefix, m.account);
     const auto known = m_transmitters.constFind(key);
     switch (parsed.fault) {
     case dc09::Fault::Framing:
@@ -440,6 +459,10 @@ Dc09Listener::Verdict Dc09Listener::judge(const QByteArray &message)
         break;
     }
     const QString name = shownName(m.linePrefix, m.account);
+    if (m_ambiguous.contains(key)) {
+        v.answer = dc09::duh(m); // told of when the table was read
+        return v;
+    }
     if (known == m_transmitters.cend()) {
         // Anyone who reaches the port can send these: one entry for each of
         // the first few, then one counting the rest.
@@ -468,7 +491,7 @@ Dc09Listener::Verdict Dc09Listener::judge(const QByteArray &message)
         v.answer = dc09::duh(m);
         return v;
     }
-    if (known->tx.encRequired && !m.encrypted) {
+    if (known->tx.encryptionRequired() && !m.encrypted) {
         const QString account = known->tx.accountNo;
         tell(u"dc09.plain"_s, key, [name, account] {
             return loc::format(loc::text("IP transmitter %s (account %s) sent a message without "
@@ -494,51 +517,51 @@ Dc09Listener::Verdict Dc09Listener::judge(const QByteArray &message)
     const QString event = data.mid(data.lastIndexOf(u'|') + 1);
     static const QRegularExpression contactId(u"^([136])(\\d{3}) (\\d{2}) (\\d{3})$"_s);
     const QRegularExpressionMatch cid = contactId.match(event);
+    QString extended;
+    for (const QByteArray &more : m.extended)
+        extended += u'[' + QString::fromLatin1(more) + u']';
     if (m.token == "ADM-CID" && cid.hasMatch()) {
         // The same event message a receiver hands over for protocol 1.
         const QChar qualifier = cid.captured(1) == u"1"_s ? u'E' : cid.captured(1) == u"3"_s ? u'R' : u'P';
         v.row.protocol = 1;
         v.row.data = u"18"_s + known->tx.accountNo + qualifier + cid.captured(2) + cid.captured(3) +
                      cid.captured(4);
-    } else if (const auto block = m.token == "SIA-DCS"
-                                      ? ParseSiaBlock(data.startsWith(u'#') ? data
-                                                                           : u"#0|"_s + data)
-                                      : std::nullopt) {
-        // Each event a type-S row of our account, which the processor takes
-        // as its Contact ID equivalent: one row per event, so that none is
-        // cut off by the row's length.
+    } else if (m.token == "SIA-DCS") {
+        // The whole block as a type-S row of our account, names, free text
+        // and further fields with it: the processor reads every event of it
+        // in the same unit of work, and the row keeps all of it.
         v.row.protocol = 2;
-        for (const SiaEvent &sia : block->events) {
-            store::CommsRow row = v.row;
-            row.data = u"[#"_s + known->tx.accountNo + u"|N"_s +
-                       (sia.area > 0 ? u"ri"_s + QString::number(sia.area) + u'/' : QString()) +
-                       sia.code + QString::number(sia.number).rightJustified(3, u'0') + u']';
-            if (&sia == &block->events.front())
-                v.row = row;
-            else
-                v.moreRows.append(row);
-        }
+        const qsizetype bar = data.startsWith(u'#') ? data.indexOf(u'|') : -1;
+        const QString events = bar >= 0 ? data.mid(bar + 1) : data;
+        v.row.data = u"[#"_s + known->tx.accountNo + u'|' + events + u']' + extended;
     } else {
         // Kept as it came, and shown nowhere: nothing in it can be read.
         v.row.protocol = 2;
-        v.row.data = (u'[' + data + u']').left(kMaxRowData);
+        v.row.data = u'[' + data + u']' + extended;
     }
     return v;
 }
 
 bool Dc09Listener::isRepeat(const IntakeItem &item) const
 {
-    // The panel's repeat of a message stored within the window (or taken
-    // into this same unit of work): answered again, never stored twice.
+    // The panel's repeat of a message stored within the window, on this
+    // link or another, before a restart or in this same unit of work:
+    // answered again, never stored twice. Asked inside the unit of work.
     if (item.sender.isEmpty())
         return false; // a synthetic event
-    if (m_inUnit.contains(item.sender.toLatin1() + ' ' + item.content))
-        return true;
-    const auto state = m_states.constFind(item.sender);
-    if (state == m_states.cend())
-        return false;
-    const qint64 storedAt = state->recent.value(item.content, -1);
-    return storedAt >= 0 && monotonicMs() - storedAt <= kRepeatWindowMs;
+    const QDateTime since = core::nowUtc().addMSecs(-kRepeatWindowMs);
+    return m_dm.events().seenSince(digestOf(item.sender, item.content), since);
+}
+
+void Dc09Listener::unitStarting()
+{
+    // Digests older than the window are of no use: cleared now and then, in
+    // the unit of work that stores the next messages.
+    const qint64 now = monotonicMs();
+    if (m_lastPruneMs >= 0 && now - m_lastPruneMs < kRepeatWindowMs / 5)
+        return;
+    m_lastPruneMs = now;
+    m_dm.events().forgetSeenBefore(core::nowUtc().addMSecs(-2 * kRepeatWindowMs));
 }
 
 void Dc09Listener::taking(IntakeItem &item)
@@ -547,24 +570,7 @@ void Dc09Listener::taking(IntakeItem &item)
     for (store::CommsRow &row : item.rows)
         row.at = at;
     if (!item.repeat && !item.sender.isEmpty())
-        m_inUnit.insert(item.sender.toLatin1() + ' ' + item.content);
-}
-
-void Dc09Listener::committed(const std::vector<IntakeItem *> &items)
-{
-    const qint64 now = monotonicMs();
-    for (const IntakeItem *item : items) {
-        if (item->sender.isEmpty() || item->repeat)
-            continue;
-        TxState &state = m_states[item->sender];
-        if (!state.recent.contains(item->content))
-            state.recent.insert(item->content, now);
-        if (state.recent.size() > 256) {
-            for (auto it = state.recent.begin(); it != state.recent.end();)
-                it = now - it.value() > kRepeatWindowMs ? state.recent.erase(it) : std::next(it);
-        }
-    }
-    m_inUnit.clear();
+        m_dm.events().noteSeen(digestOf(item.sender, item.content), core::nowUtc());
 }
 
 void Dc09Listener::answer(const IntakeItem &item)

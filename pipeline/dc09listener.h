@@ -61,7 +61,8 @@ public:
     static constexpr int kMaxConnections = 256;
     // Answer bytes a TCP peer may leave unread before it is closed.
     static constexpr int kMaxUnsentBytes = 64 * 1024;
-    // How long a stored message is remembered, to know the panel's repeat.
+    // How long a stored message is remembered, in the store, to know the
+    // panel's repeat and a replay: longer than any timestamp window.
     static constexpr int kRepeatWindowMs = 5 * 60 * 1000;
 
     explicit Dc09Listener(store::TDMod &dm, QObject *parent = nullptr);
@@ -111,16 +112,12 @@ private:
         QByteArray answer;   // for Answer; the ACK for Store and LinkTest
         QString txKey;       // the transmitter, when known
         store::CommsRow row; // for Store
-        // An SIA-DCS message: one more row for each event after the first,
-        // all stored in the same unit of work as the first.
-        QList<store::CommsRow> moreRows;
         QByteArray content;  // what a repeat must match
     };
     struct TxState
     {
         qint64 lastHeardMs = -1;
         bool failed = false; // supervision raised its communication failure
-        QHash<QByteArray, qint64> recent; // stored messages, when stored
     };
     struct Known
     {
@@ -145,10 +142,9 @@ private:
 
     // The intake's side of the receiver.
     bool pull(bool poll) override;
-    void unitStarting() override { m_inUnit.clear(); }
+    void unitStarting() override;
     bool isRepeat(const IntakeItem &item) const override;
     void taking(IntakeItem &item) override;
-    void committed(const std::vector<IntakeItem *> &items) override;
     void answer(const IntakeItem &item) override;
 
     store::TDMod &m_dm;
@@ -161,7 +157,8 @@ private:
     QHash<QTcpSocket *, dc09::StreamCutter> m_cutters;
     QHash<QString, Known> m_transmitters; // by line prefix "#" account
     QHash<QString, TxState> m_states;
-    QSet<QByteArray> m_inUnit; // taken into the unit of work being filled
+    QSet<QString> m_ambiguous; // identities two rows share: refused
+    qint64 m_lastPruneMs = -1;
     bool m_leftUnread = false; // a connection's bytes wait for room in the intake
 };
 

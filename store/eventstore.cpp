@@ -9,6 +9,8 @@ namespace store {
 
 namespace {
 
+constexpr int kCommsDataSize = 30;
+
 // Text cut to its field's size, as the cursors store it.
 QString cut(const QString &value, int size)
 {
@@ -69,20 +71,56 @@ StoredRow EventStore::insertComms(const CommsRow &row, std::optional<int> proces
     static const QString sql =
         QStringLiteral("INSERT INTO Comms (ID, DateTime, RxNo, LineNo, Protocol, Data, Processed) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    static const QString textSql =
+        QStringLiteral("INSERT INTO CommsText (ID, Text) VALUES (?, ?)");
     StoredRow stored;
     stored.id = row.id > 0 ? row.id : newCommsId();
     Statement q = m_db.run(sql, {stored.id, storedOrNull(row.at), row.rxNo, row.lineNo,
-                                 row.protocol, cut(row.data, 30),
+                                 row.protocol, cut(row.data, kCommsDataSize),
                                  processed ? QVariant(*processed) : QVariant()});
     stored.rowid = q.lastInsertId();
+    q = Statement();
+    if (row.data.size() > kCommsDataSize)
+        m_db.run(textSql, {stored.id, row.data});
     changed(inserted(RowChange::Table::Comms, stored));
     return stored;
+}
+
+QString EventStore::commsText(int id)
+{
+    static const QString sql = QStringLiteral(
+        "SELECT c.Data, t.Text FROM Comms c LEFT JOIN CommsText t ON t.ID = c.ID WHERE c.ID = ?");
+    Statement q = m_db.run(sql, {id});
+    if (!q.next())
+        return {};
+    return q.value(1).isNull() ? q.value(0).toString() : q.value(1).toString();
+}
+
+bool EventStore::seenSince(const QString &digest, const QDateTime &sinceUtc)
+{
+    static const QString sql =
+        QStringLiteral("SELECT 1 FROM Dc09Seen WHERE Digest = ? AND SeenAt >= ? LIMIT 1");
+    Statement q = m_db.run(sql, {digest, storedOrNull(sinceUtc.toUTC())});
+    return q.next();
+}
+
+void EventStore::noteSeen(const QString &digest, const QDateTime &atUtc)
+{
+    static const QString sql = QStringLiteral("INSERT INTO Dc09Seen (Digest, SeenAt) VALUES (?, ?)");
+    m_db.run(sql, {digest, storedOrNull(atUtc.toUTC())});
+}
+
+void EventStore::forgetSeenBefore(const QDateTime &utc)
+{
+    static const QString sql = QStringLiteral("DELETE FROM Dc09Seen WHERE SeenAt < ?");
+    m_db.run(sql, {storedOrNull(utc.toUTC())});
 }
 
 std::optional<CommsRow> EventStore::comms(int id)
 {
     static const QString sql = QStringLiteral(
-        "SELECT ID, DateTime, RxNo, LineNo, Protocol, Data FROM Comms WHERE ID = ?");
+        "SELECT c.ID, c.DateTime, c.RxNo, c.LineNo, c.Protocol, c.Data, t.Text FROM Comms c "
+        "LEFT JOIN CommsText t ON t.ID = c.ID WHERE c.ID = ?");
     Statement q = m_db.run(sql, {id});
     if (!q.next())
         return std::nullopt;
@@ -92,7 +130,7 @@ std::optional<CommsRow> EventStore::comms(int id)
     row.rxNo = q.value(2).toInt();
     row.lineNo = q.value(3).toInt();
     row.protocol = q.value(4).toInt();
-    row.data = q.value(5).toString();
+    row.data = q.value(6).isNull() ? q.value(5).toString() : q.value(6).toString();
     return row;
 }
 

@@ -20,6 +20,8 @@ struct CommsRow
     int rxNo = 0;
     int lineNo = 0;
     int protocol = 1; // 1 Contact ID, 2 type S
+    // The frame's data as received. Comms.Data keeps its first characters;
+    // the whole of a longer one is kept beside it.
     QString data;
 };
 
@@ -138,7 +140,14 @@ public:
     // processed mark: 1 processed, 2 cannot be decoded, none while it waits.
     StoredRow insertComms(const CommsRow &row, std::optional<int> processed = std::nullopt);
     std::optional<CommsRow> comms(int id);
+    // The whole data of a stored row, as received.
+    QString commsText(int id);
     void markProcessed(int commsId, int mark);
+
+    // Messages of IP transmitters stored lately, by digest (times in UTC).
+    bool seenSince(const QString &digest, const QDateTime &sinceUtc);
+    void noteSeen(const QString &digest, const QDateTime &atUtc);
+    void forgetSeenBefore(const QDateTime &utc);
 
     std::optional<AccountRow> account(const QString &accNo);
     std::optional<RuleRow> rule(const QString &accNo, int code);

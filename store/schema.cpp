@@ -194,7 +194,34 @@ QList<SchemaStep> buildSteps()
                   {{QStringLiteral("TransmittersLineAccount"),
                     {QStringLiteral("LinePrefix"), QStringLiteral("TxAccount")},
                     true},
-                   {QStringLiteral("TransmittersAccountNo"), {QStringLiteral("AccountNo")}}}}}}};
+                   {QStringLiteral("TransmittersAccountNo"), {QStringLiteral("AccountNo")}}}}}},
+            // Step 3: what DC-09 reception keeps beyond a row of Comms.
+            SchemaStep{
+                3,
+                {// The whole of a received message whose data is longer than
+                 // Comms.Data holds (zone names, free text, further fields).
+                 TableDef{QStringLiteral("CommsText"),
+                          QStringLiteral("CommsText.db"),
+                          {field("ID", F::Integer), memo("Text", 8192)},
+                          {},
+                          {{QStringLiteral("CommsTextID"), {QStringLiteral("ID")}, true}}},
+                 // Messages of IP transmitters stored lately, by a digest of
+                 // sender and content: a repeat or a replay is known across
+                 // links and restarts. SeenAt is UTC.
+                 TableDef{QStringLiteral("Dc09Seen"),
+                          QStringLiteral("Dc09Seen.db"),
+                          {text("Digest", 64), field("SeenAt", F::DateTime)},
+                          {},
+                          {{QStringLiteral("Dc09SeenDigest"), {QStringLiteral("Digest")}},
+                           {QStringLiteral("Dc09SeenAt"), {QStringLiteral("SeenAt")}}}},
+                 // Transmitters with a key that may also send plain messages:
+                 // only those the station names here, none by default.
+                 TableDef{QStringLiteral("PlainTransmitters"),
+                          QStringLiteral("PlainTransmitters.db"),
+                          {field("TxID", F::Integer)},
+                          {},
+                          {{QStringLiteral("PlainTransmittersTxID"), {QStringLiteral("TxID")},
+                            true}}}}}};
 }
 
 QString sqlType(const FieldDef &f)

@@ -24,7 +24,29 @@ bool isHexText(const QString &text, int min, int max)
 const QString kColumns = QStringLiteral(
     "TxID, LinePrefix, TxAccount, AccountNo, AESKey, EncRequired, SuperviseMins");
 
+QString hexNumber(const QString &text)
+{
+    QString out = text.trimmed().toUpper();
+    qsizetype zeros = 0;
+    while (zeros + 1 < out.size() && out.at(zeros) == u'0')
+        ++zeros;
+    return out.mid(zeros);
+}
+
 } // namespace
+
+QString transmitterIdentity(const QString &linePrefix, const QString &txAccount)
+{
+    return hexNumber(linePrefix) + u'#' + hexNumber(txAccount);
+}
+
+ETransmitterTaken::ETransmitterTaken(const Transmitter &wanted, const Transmitter &other)
+    : core::Error(loc::format(
+          loc::text("Line prefix %s, account %s is already registered for account %s."),
+          {wanted.linePrefix, wanted.txAccount, other.accountNo})),
+      holder(other)
+{
+}
 
 Transmitter normalized(Transmitter t)
 {
@@ -32,6 +54,7 @@ Transmitter normalized(Transmitter t)
     t.txAccount = t.txAccount.trimmed().toUpper();
     t.accountNo = t.accountNo.trimmed();
     t.aesKey = t.aesKey.trimmed().toUpper();
+    t.acceptPlain = t.acceptPlain && !t.aesKey.isEmpty();
     return t;
 }
 
@@ -47,8 +70,6 @@ QString transmitterError(const Transmitter &raw)
     if (!t.aesKey.isEmpty()
         && !(isHexText(t.aesKey, 32, 32) || isHexText(t.aesKey, 48, 48) || isHexText(t.aesKey, 64, 64)))
         return loc::text("The AES key must be 32, 48 or 64 hex digits (128, 192 or 256 bits).");
-    if (t.encRequired && t.aesKey.isEmpty())
-        return loc::text("Encryption cannot be required without a key.");
     if (t.superviseMins < 0 || t.superviseMins > TransmitterStore::kMaxSuperviseMins)
         return loc::format(loc::text("The supervision interval must be 0 to %d minutes."),
                            {TransmitterStore::kMaxSuperviseMins});
@@ -57,10 +78,12 @@ QString transmitterError(const Transmitter &raw)
 
 QList<Transmitter> TransmitterStore::select(const QString &where, const QVariantList &values)
 {
-    Statement q = m_db.exec(QStringLiteral("SELECT %1 FROM Transmitters %2 ORDER BY AccountNo, "
-                                           "LinePrefix, TxAccount")
-                                .arg(kColumns, where),
-                            values);
+    Statement q = m_db.exec(
+        QStringLiteral("SELECT %1, EXISTS (SELECT 1 FROM PlainTransmitters p WHERE p.TxID = "
+                       "Transmitters.TxID) FROM Transmitters %2 ORDER BY AccountNo, LinePrefix, "
+                       "TxAccount")
+            .arg(kColumns, where),
+        values);
     QList<Transmitter> out;
     while (q.next()) {
         Transmitter t;
@@ -69,8 +92,10 @@ QList<Transmitter> TransmitterStore::select(const QString &where, const QVariant
         t.txAccount = q.value(2).toString();
         t.accountNo = q.value(3).toString();
         t.aesKey = q.value(4).toString();
-        t.encRequired = q.value(5).toBool();
         t.superviseMins = q.value(6).toInt();
+        // EncRequired is written for whoever reads the table; what counts
+        // is the key and the station's explicit leave to send plain.
+        t.acceptPlain = q.value(7).toBool() && !t.aesKey.isEmpty();
         out << t;
     }
     return out;
@@ -86,17 +111,45 @@ QList<Transmitter> TransmitterStore::forAccount(const QString &accountNo)
     return select(QStringLiteral("WHERE AccountNo = ?"), {accountNo});
 }
 
+std::optional<Transmitter> TransmitterStore::holderOf(const Transmitter &t)
+{
+    const QString identity = transmitterIdentity(t);
+    for (const Transmitter &other : all()) {
+        if (other.id != t.id && transmitterIdentity(other) == identity)
+            return other;
+    }
+    return std::nullopt;
+}
+
+void TransmitterStore::checkFree(const Transmitter &t)
+{
+    if (const std::optional<Transmitter> holder = holderOf(t))
+        throw ETransmitterTaken(t, *holder);
+}
+
+void TransmitterStore::setAcceptPlain(const Transmitter &t)
+{
+    m_db.exec(QStringLiteral("DELETE FROM PlainTransmitters WHERE TxID = ?"), {t.id});
+    if (t.acceptPlain)
+        m_db.exec(QStringLiteral("INSERT INTO PlainTransmitters (TxID) VALUES (?)"), {t.id});
+}
+
 void TransmitterStore::insert(Transmitter &t)
 {
     t = normalized(t);
     WriteScope scope(m_db);
     m_db.ensureWriteLock();
+    checkFree(t);
     Statement next = m_db.exec(QStringLiteral("SELECT COALESCE(MAX(TxID), 0) + 1 FROM Transmitters"));
     next.next();
     const int id = next.value(0).toInt();
     next = Statement();
     m_db.exec(QStringLiteral("INSERT INTO Transmitters (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
-              {id, t.linePrefix, t.txAccount, t.accountNo, t.aesKey, t.encRequired, t.superviseMins});
+              {id, t.linePrefix, t.txAccount, t.accountNo, t.aesKey, t.encryptionRequired(),
+               t.superviseMins});
+    Transmitter stored = t;
+    stored.id = id;
+    setAcceptPlain(stored);
     scope.commit();
     t.id = id;
 }
@@ -106,9 +159,12 @@ void TransmitterStore::update(const Transmitter &raw)
     const Transmitter t = normalized(raw);
     WriteScope scope(m_db);
     m_db.ensureWriteLock();
+    checkFree(t);
     m_db.exec(QStringLiteral("UPDATE Transmitters SET LinePrefix = ?, TxAccount = ?, AccountNo = ?, "
                              "AESKey = ?, EncRequired = ?, SuperviseMins = ? WHERE TxID = ?"),
-              {t.linePrefix, t.txAccount, t.accountNo, t.aesKey, t.encRequired, t.superviseMins, t.id});
+              {t.linePrefix, t.txAccount, t.accountNo, t.aesKey, t.encryptionRequired(),
+               t.superviseMins, t.id});
+    setAcceptPlain(t);
     scope.commit();
 }
 
@@ -116,6 +172,7 @@ void TransmitterStore::remove(int id)
 {
     WriteScope scope(m_db);
     m_db.ensureWriteLock();
+    m_db.exec(QStringLiteral("DELETE FROM PlainTransmitters WHERE TxID = ?"), {id});
     m_db.exec(QStringLiteral("DELETE FROM Transmitters WHERE TxID = ?"), {id});
     scope.commit();
 }

@@ -4,11 +4,17 @@
 #include "mail/ui/gridmodel.h"
 #include "mail/ui/viewergrid.h"
 #include "store/errors.h"
+#include "store/eventstore.h"
+#include "store/schema.h"
 #include "store/table.h"
 #include "store/tdmod.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -68,7 +74,7 @@ void TCommsFrm::setDateTimeFormat(const QString &format)
 }
 
 TCommsFrm::TCommsFrm(store::TDMod &dm, const QString &dateTimeFormat, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Window), m_dm(dm)
 {
     setObjectName(QStringLiteral("CommsFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -95,9 +101,22 @@ TCommsFrm::TCommsFrm(store::TDMod &dm, const QString &dateTimeFormat, QWidget *p
         DBGrid1->setColumnWidth(i, commsColumns()[i].width);
     DBGrid1->setColumnWidth(0, stampColumnWidth(fontMetrics(), dateTimeFormat));
 
+    edMessage = new QLineEdit(this);
+    edMessage->setObjectName(QStringLiteral("edMessage"));
+    edMessage->setReadOnly(true);
+    m_messageCaption = new QLabel(this);
+    m_messageCaption->setBuddy(edMessage);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TCommsFrm::showMessage);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGrid1);
+    auto *message = new QHBoxLayout;
+    message->setContentsMargins(4, 2, 4, 4);
+    message->addWidget(m_messageCaption);
+    message->addWidget(edMessage, 1);
+    layout->addLayout(message);
     // Wide enough for every column beside the scroll bar, within the screen.
     int width = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->sizeHint().width() +
                 DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
@@ -133,6 +152,23 @@ void TCommsFrm::showStoredRows()
         DBGrid1->scrollToBottom();
 }
 
+void TCommsFrm::showMessage(const QModelIndex &current)
+{
+    static const int idField = store::tableDef(QStringLiteral("Comms"))->fieldIndex(QStringLiteral("ID"));
+    if (!current.isValid()) {
+        edMessage->clear();
+        return;
+    }
+    const int id = m_model->rowValues(current.row()).value(idField).toInt();
+    try {
+        edMessage->setText(m_dm.events().commsText(id));
+    } catch (const store::EStoreError &) {
+        // A busy store: the grid's cut text until the row is chosen again.
+        edMessage->setText(m_model->index(current.row(), commsColumns().size() - 1).data().toString());
+    }
+    edMessage->setCursorPosition(0);
+}
+
 void TCommsFrm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -143,6 +179,7 @@ void TCommsFrm::changeEvent(QEvent *event)
 void TCommsFrm::retranslateUi()
 {
     setWindowTitle(loc::text("Received Communication Data"));
+    m_messageCaption->setText(loc::text("Whole message:"));
     m_model->retranslate();
 }
 

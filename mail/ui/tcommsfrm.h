@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
+class QModelIndex;
 class QTableView;
 
 namespace store {
@@ -32,6 +35,9 @@ public:
     static constexpr int kBatch = 256;
 
     QTableView *DBGrid1;
+    // The current row's data whole, as received: zone names and free text
+    // that the grid's column cuts off.
+    QLineEdit *edMessage;
     DatasetGridModel *model() const { return m_model; }
     // Shows Comms.DateTime in another format (a language switch), new rows too.
     void setDateTimeFormat(const QString &format);
@@ -44,8 +50,11 @@ private:
     void retranslateUi();
     void rowsStored();
     void showStoredRows();
+    void showMessage(const QModelIndex &current);
 
+    store::TDMod &m_dm;
     store::Table *m_comms;
+    QLabel *m_messageCaption;
     DatasetGridModel *m_model;
     QTimer *m_refreshTimer;
     static QPointer<TCommsFrm> s_instance;

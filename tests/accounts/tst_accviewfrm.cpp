@@ -1022,7 +1022,9 @@ void TestAccViewFrm::transmittersAreKeptAndChecked()
     typeInto(p.edLinePrefix, u"1a"_s);
     typeInto(p.edTxAccount, u"beef01"_s);
     typeInto(p.edKey, key);
-    p.cbEncRequired->setChecked(true);
+    // With a key, plain messages are refused unless the station says otherwise.
+    QVERIFY(!p.cbAcceptPlain->isChecked());
+    QVERIFY(p.lblPlainWarning->isHidden());
     p.seSuperviseMins->setValue(30);
     QVERIFY(p.saveTransmitter());
     QCOMPARE(changed.size(), 1);
@@ -1038,23 +1040,37 @@ void TestAccViewFrm::transmittersAreKeptAndChecked()
     QVERIFY(!p.edKey->displayText().contains(u"0011"_s));
     screenshot(f.transmittersDialog, u"accviewfrm-transmitters.png"_s);
 
-    // Refused, with a message and nothing stored: a bad key, a key required
-    // but none given, and the same line and account a second time, here or
-    // for another account.
+    // Leave to send plain messages too: only with a key, and warned about.
+    p.grid->selectRow(0);
+    QVERIFY(p.cbAcceptPlain->isEnabled());
+    p.cbAcceptPlain->setChecked(true);
+    QVERIFY(!p.lblPlainWarning->isHidden());
+    QVERIFY(p.saveTransmitter());
+    QCOMPARE(s.stored(u"SELECT COUNT(*) FROM PlainTransmitters"_s).toInt(), 1);
+    QCOMPARE(p.grid->item(0, 3)->text(), u"No"_s);
+    p.grid->selectRow(0);
+    p.cbAcceptPlain->setChecked(false);
+    QVERIFY(p.lblPlainWarning->isHidden());
+    QVERIFY(p.saveTransmitter());
+    QCOMPARE(s.stored(u"SELECT COUNT(*) FROM PlainTransmitters"_s).toInt(), 0);
+    QCOMPARE(changed.size(), 3);
+
+    // Refused, with a message and nothing stored: a bad key, and the same
+    // line and account a second time (leading zeros make no other number),
+    // here or for another account.
     p.grid->selectRow(0);
     typeInto(p.edKey, u"0011"_s);
-    QVERIFY(!p.saveTransmitter());
-    p.edKey->clear();
     QVERIFY(!p.saveTransmitter());
     f.nav[TAccViewFrm::nbNext]->click();
     QCOMPARE(p.account(), u"1234"_s);
     QCOMPARE(p.grid->rowCount(), 0);
-    typeInto(p.edLinePrefix, u"1A"_s);
-    typeInto(p.edTxAccount, u"BEEF01"_s);
+    QVERIFY(!p.cbAcceptPlain->isEnabled());
+    typeInto(p.edLinePrefix, u"01A"_s);
+    typeInto(p.edTxAccount, u"0BEEF01"_s);
     QVERIFY(!p.saveTransmitter());
-    QCOMPARE(m_messages.errors.size(), 3);
+    QCOMPARE(m_messages.errors.size(), 2);
     QVERIFY2(m_messages.errors.last().contains(u"0120"_s), qPrintable(m_messages.errors.last()));
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.size(), 3);
     QCOMPARE(s.stored(u"SELECT AESKey FROM Transmitters"_s).toString(), key.toUpper());
 
     // Inserting an account: no transmitters until it is saved.

@@ -39,7 +39,7 @@ quint16 prepare(MonitorProcess &monitor, quint16 udpPort = 0)
         dm.tbAccounts->field(u"AccountNo"_s).setValue(u"0001"_s);
         dm.tbAccounts->field(u"Name"_s).setValue(u"Site"_s);
         dm.tbAccounts->post();
-        store::Transmitter t{0, u"0"_s, u"100001"_s, u"0001"_s, QString::fromLatin1(kKeyHex), true, 0};
+        store::Transmitter t{0, u"0"_s, u"100001"_s, u"0001"_s, QString::fromLatin1(kKeyHex), false, 0};
         store::TransmitterStore(dm.database()).insert(t);
     }
     const quint16 port = MonitorProcess::freePort();

@@ -1,5 +1,6 @@
 // The DC-09 receiver over real sockets on loopback, on a real store with
 // the event processor: each message's answer and the rows it leaves.
+#include "core/clock.h"
 #include "pipeline/dc09.h"
 #include "pipeline/dc09listener.h"
 #include "pipeline/eventcatalogue.h"
@@ -11,12 +12,15 @@
 #include "support/tempstore.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace pipeline;
@@ -29,9 +33,10 @@ const QByteArray kKey256 = kKey128 + "101112131415161718191A1B1C1D1E1F";
 // Answers are waited for this long: a loaded machine is slow, never this slow.
 constexpr int kAnswerMs = 10000;
 
-// Account 1234 with the catalogue's rules, a processor, four transmitters
-// (one plain, three that require encryption with each key size) and the
-// receiver listening on loopback.
+// Account 1234 with the catalogue's rules, a processor, five transmitters
+// (one plain, three that take only encrypted messages with each key size,
+// one with a key that may also send plain) and the receiver listening on
+// loopback.
 struct Station
 {
     Station()
@@ -46,9 +51,11 @@ struct Station
         store::TransmitterStore transmitters(store->database());
         const QList<store::Transmitter> rows{
             {0, u"0"_s, u"1234"_s, u"1234"_s, {}, false, 0},
-            {0, u"1"_s, u"ABCD01"_s, u"1234"_s, QString::fromLatin1(kKey128), true, 0},
-            {0, u"2"_s, u"ABCD02"_s, u"1234"_s, QString::fromLatin1(kKey192), true, 0},
-            {0, u"3"_s, u"ABCD03"_s, u"1234"_s, QString::fromLatin1(kKey256), true, 0}};
+            {0, u"1"_s, u"ABCD01"_s, u"1234"_s, QString::fromLatin1(kKey128), false, 0},
+            {0, u"2"_s, u"ABCD02"_s, u"1234"_s, QString::fromLatin1(kKey192), false, 0},
+            {0, u"3"_s, u"ABCD03"_s, u"1234"_s, QString::fromLatin1(kKey256), false, 0},
+            // Let send plain messages too, by the station's explicit choice.
+            {0, u"4"_s, u"ABCD04"_s, u"1234"_s, QString::fromLatin1(kKey128), true, 0}};
         for (store::Transmitter t : rows)
             transmitters.insert(t);
         processor = std::make_unique<EventProcessor>(store.dm());
@@ -59,14 +66,33 @@ struct Station
             qFatal("the DC-09 receiver does not listen: %s", qPrintable(error));
     }
     int rows() { return scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(); }
-    // The Data of every Comms row in stored order, spaced.
-    QString commsData()
+    // The whole data of every Comms row in stored order.
+    QStringList commsData()
     {
-        store::Statement q = store->database().exec(u"SELECT Data FROM Comms ORDER BY ID"_s);
         QStringList data;
+        for (int id : ids(u"SELECT ID FROM Comms ORDER BY ID"_s))
+            data << store->events().commsText(id);
+        return data;
+    }
+    QList<int> ids(const QString &sql)
+    {
+        store::Statement q = store->database().exec(sql);
+        QList<int> out;
         while (q.next())
-            data << q.value(0).toString();
-        return data.join(u' ');
+            out << q.value(0).toInt();
+        return out;
+    }
+    // Closes everything and opens it again on the same store, as a restart does.
+    void restart()
+    {
+        listener.reset();
+        processor.reset();
+        store.reopen();
+        processor = std::make_unique<EventProcessor>(store.dm());
+        processor->ProcessBacklog();
+        listener = std::make_unique<Dc09Listener>(store.dm());
+        if (!listener->open({quint16(0), quint16(0), u"127.0.0.1"_s}))
+            qFatal("the DC-09 receiver does not listen again");
     }
     QVariant scalar(const QString &sql)
     {
@@ -88,13 +114,16 @@ QByteArray keyOf(const QByteArray &linePrefix)
         return dc09::keyFromHex(kKey192);
     if (linePrefix == "3")
         return dc09::keyFromHex(kKey256);
+    if (linePrefix == "4")
+        return dc09::keyFromHex(kKey128);
     return {};
 }
 
 // A panel's message; encrypted when key is given (with a timestamp then).
 QByteArray message(const QByteArray &token, const QByteArray &sequence, const QByteArray &linePrefix,
                    const QByteArray &account, const QByteArray &data, const QByteArray &key = {},
-                   std::optional<int> timestampOffset = std::nullopt)
+                   std::optional<int> timestampOffset = std::nullopt,
+                   const QList<QByteArray> &extended = {})
 {
     dc09::Outgoing out;
     out.token = token;
@@ -103,6 +132,7 @@ QByteArray message(const QByteArray &token, const QByteArray &sequence, const QB
     out.linePrefix = linePrefix;
     out.account = account;
     out.data = data;
+    out.extended = extended;
     if (timestampOffset || !key.isEmpty())
         out.timestamp = QDateTime::currentDateTimeUtc().addSecs(timestampOffset.value_or(0));
     return dc09::frame(dc09::body(out, key));
@@ -182,6 +212,10 @@ private slots:
     void severalMessagesOnOneConnection();
     void repeatIsAcknowledgedAndStoredOnce_data();
     void repeatIsAcknowledgedAndStoredOnce();
+    void replayIsKnownOnAnotherLinkAndAfterARestart();
+    void identityTwoRowsShareIsRefused();
+    void timestampsAroundClockChanges_data();
+    void timestampsAroundClockChanges();
     void unknownTransmitterIsToldOnce();
     void floodOfUnknownTransmittersLeavesAlarmsThrough();
     void heldStoreIsNotAnsweredUntilStored();
@@ -200,43 +234,46 @@ void TestDc09Listener::answersAndRows_data()
     QTest::addColumn<bool>("udp");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("encryptedAnswer");
-    QTest::addColumn<QString>("data"); // the Comms rows left, joined by ' ', "" for none
+    QTest::addColumn<QStringList>("data"); // the Comms rows left, whole
     QTest::addColumn<int>("protocol");
 
     const QByteArray adm = "#1234|1130 01 015";
     const auto row = [](const char *name, const QByteArray &bytes, bool udp, const char *answer,
-                        bool encrypted, const QString &data, int protocol = 1) {
+                        bool encrypted, const QStringList &data, int protocol = 1) {
         QTest::newRow(name) << bytes << udp << QByteArray(answer) << encrypted << data << protocol;
     };
     row("adm-cid", message("ADM-CID", "0001", "0", "1234", adm), false, "ACK", false,
-        u"181234E13001015"_s);
+        {u"181234E13001015"_s});
     row("adm-cid over udp", message("ADM-CID", "0002", "0", "1234", adm), true, "ACK", false,
-        u"181234E13001015"_s);
+        {u"181234E13001015"_s});
     row("adm-cid restore", message("ADM-CID", "0003", "0", "1234", "#1234|3130 01 015"), false,
-        "ACK", false, u"181234R13001015"_s);
+        "ACK", false, {u"181234R13001015"_s});
     row("adm-cid, line prefix written 00", message("ADM-CID", "0004", "00", "1234", adm), false,
-        "ACK", false, u"181234E13001015"_s);
+        "ACK", false, {u"181234E13001015"_s});
     row("sia-dcs", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/BA015"), false, "ACK",
-        false, u"[#1234|Nri1/BA015]"_s, 2);
+        false, {u"[#1234|Nri1/BA015]"_s}, 2);
     row("sia-dcs of another account number", message("SIA-DCS", "0005", "1", "ABCD01",
-        "#ABCD01|Nri2/id3/CL003", keyOf("1")), false, "ACK", true, u"[#1234|Nri2/CL003]"_s, 2);
-    // Each event its own row: none is cut off by the length of a row.
+        "#ABCD01|Nri2/id3/CL003", keyOf("1")), false, "ACK", true, {u"[#1234|Nri2/id3/CL003]"_s}, 2);
+    // The whole message in one row, longer than Comms.Data: none of it is cut off.
     row("sia-dcs of several events", message("SIA-DCS", "0005", "0", "1234",
         "#1234|Nri1/BA015/BA016/BA017/ri2/FA018"), false, "ACK", false,
-        u"[#1234|Nri1/BA015] [#1234|Nri1/BA016] [#1234|Nri1/BA017] [#1234|Nri2/FA018]"_s, 2);
+        {u"[#1234|Nri1/BA015/BA016/BA017/ri2/FA018]"_s}, 2);
+    row("sia-dcs with further fields", message("SIA-DCS", "0005", "0", "1234",
+        "#1234|Nri1/BA015", {}, 0, {"X019E17.3", "Y047N30.1"}), false, "ACK", false,
+        {u"[#1234|Nri1/BA015][X019E17.3][Y047N30.1]"_s}, 2);
     row("sia-dcs without equivalent", message("SIA-DCS", "0005", "0", "1234", "#1234|Nri1/ZZ015"),
-        false, "ACK", false, u"[#1234|Nri1/ZZ015]"_s, 2);
+        false, "ACK", false, {u"[#1234|Nri1/ZZ015]"_s}, 2);
     row("sia-dcs unreadable", message("SIA-DCS", "0005", "0", "1234", "#1234|hello"), false, "ACK",
-        false, u"[#1234|hello]"_s, 2);
+        false, {u"[#1234|hello]"_s}, 2);
     row("null", message("NULL", "0006", "0", "1234", {}), false, "ACK", false, {});
     row("null over udp", message("NULL", "0007", "0", "1234", {}), true, "ACK", false, {});
     row("aes-128", message("ADM-CID", "0008", "1", "ABCD01", "#ABCD01|1130 01 015", keyOf("1")),
-        false, "ACK", true, u"181234E13001015"_s);
+        false, "ACK", true, {u"181234E13001015"_s});
     row("aes-192", message("ADM-CID", "0009", "2", "ABCD02", "#ABCD02|1401 02 007", keyOf("2")),
-        false, "ACK", true, u"181234E40102007"_s);
+        false, "ACK", true, {u"181234E40102007"_s});
     row("aes-256 over udp",
         message("ADM-CID", "0010", "3", "ABCD03", "#ABCD03|1602 00 000", keyOf("3")), true, "ACK",
-        true, u"181234E60200000"_s);
+        true, {u"181234E60200000"_s});
     row("encrypted null", message("NULL", "0011", "1", "ABCD01", {}, keyOf("1")), false, "ACK",
         true, {});
     QByteArray badCrc = message("ADM-CID", "0012", "0", "1234", adm);
@@ -254,8 +291,16 @@ void TestDc09Listener::answersAndRows_data()
     row("unknown account", message("ADM-CID", "0017", "0", "9999", "#9999|1130 01 015"), false,
         "DUH", false, {});
     row("unknown token", message("XYZ-ABC", "0018", "0", "1234", adm), false, "DUH", false, {});
-    row("plain from one that requires encryption",
+    // A transmitter with a key takes only encrypted messages, link tests
+    // too, unless the station let it send plain ones.
+    row("plain from one with a key",
         message("ADM-CID", "0019", "1", "ABCD01", "#ABCD01|1130 01 015"), false, "DUH", false, {});
+    row("plain link test from one with a key", message("NULL", "0019", "1", "ABCD01", {}), true,
+        "DUH", false, {});
+    row("plain from one with a key, let", message("ADM-CID", "0019", "4", "ABCD04",
+        "#ABCD04|1130 01 015"), false, "ACK", false, {u"181234E13001015"_s});
+    row("encrypted from one with a key, let", message("ADM-CID", "0019", "4", "ABCD04",
+        "#ABCD04|1130 01 015", keyOf("4")), false, "ACK", true, {u"181234E13001015"_s});
     row("wrong key", message("ADM-CID", "0020", "1", "ABCD01", adm, keyOf("3")), false, "DUH",
         false, {});
     row("not a message", QByteArray("\nhello\r"), true, "NAK", false, {});
@@ -267,7 +312,7 @@ void TestDc09Listener::answersAndRows()
     QFETCH(bool, udp);
     QFETCH(QByteArray, answer);
     QFETCH(bool, encryptedAnswer);
-    QFETCH(QString, data);
+    QFETCH(QStringList, data);
     QFETCH(int, protocol);
     Station s;
     QList<QByteArray> answers;
@@ -294,15 +339,13 @@ void TestDc09Listener::answersAndRows()
         QCOMPARE(got.account, sent.message.account);
         QCOMPARE(got.receiver, QByteArray("1"));
     }
-    QCOMPARE(s.rows(), data.isEmpty() ? 0 : int(data.count(u' ')) + 1);
+    QCOMPARE(s.commsData(), data);
     if (!data.isEmpty()) {
-        QCOMPARE(s.commsData(),
-                 data);
         QCOMPARE(s.scalar(u"SELECT CAST(MIN(Protocol) AS TEXT) || CAST(MAX(Protocol) AS TEXT) FROM Comms"_s).toString(),
                  QString::number(protocol).repeated(2));
         // Processed in the unit of work that stored it, before the ACK (2:
         // taken, and reported as unreadable).
-        const int mark = data.contains(u"hello"_s) ? 2 : 1;
+        const int mark = data.first().contains(u"hello"_s) ? 2 : 1;
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = %1"_s.arg(mark)).toInt(),
                  s.rows());
     }
@@ -310,13 +353,14 @@ void TestDc09Listener::answersAndRows()
     // equivalent, shown as such; unreadable data, kept in Comms only.
     const QString pending = s.scalar(u"SELECT EventDesc FROM Pending WHERE AccNo = '1234' "
                                      "ORDER BY ID"_s).toString();
-    if (data.startsWith(u"181234E130"_s) || data.contains(u"BA015"_s))
+    const QString stored = data.value(0);
+    if (stored.startsWith(u"181234E130"_s) || stored.contains(u"BA015"_s))
         QCOMPARE(pending, u"Area 01: Burglary Alarm - Zone 015"_s);
-    else if (data.contains(u"ZZ015"_s))
+    else if (stored.contains(u"ZZ015"_s))
         QCOMPARE(pending, u"Unknown SIA event ZZ015"_s);
-    else if (data.contains(u"hello"_s))
+    else if (stored.contains(u"hello"_s))
         QCOMPARE(pending, QString());
-    if (data.contains(u"FA018"_s))
+    if (stored.contains(u"FA018"_s))
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 4);
 }
 
@@ -341,7 +385,7 @@ void TestDc09Listener::severalMessagesOnOneConnection()
         QCOMPARE(got.sequence, QByteArray::number(i + 1).rightJustified(4, '0'));
     }
     QCOMPARE(s.rows(), 5);
-    QCOMPARE(s.commsData(),
+    QCOMPARE(s.commsData().join(u' '),
              u"181234E13001001 181234E13001002 181234E13001003 181234E13001004 181234E13001005"_s);
 }
 
@@ -381,6 +425,138 @@ void TestDc09Listener::repeatIsAcknowledgedAndStoredOnce()
     }
     QCOMPARE(s.rows(), 2);
     QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 2);
+}
+
+// A captured message sent again within its time window: to a second DC-09
+// link of the station, and after the program restarted. Acknowledged, so
+// the sender stops, and never stored again.
+void TestDc09Listener::replayIsKnownOnAnotherLinkAndAfterARestart()
+{
+    Station s;
+    const QByteArray captured =
+        message("ADM-CID", "0077", "1", "ABCD01", "#ABCD01|1130 01 015", keyOf("1"));
+    const auto sendTo = [](Dc09Listener &listener, const QByteArray &bytes) {
+        UdpPanel panel;
+        panel.send(listener.udpPort(), bytes);
+        if (!QTest::qWaitFor([&] { return !panel.answers.isEmpty(); }, kAnswerMs))
+            return QByteArray("no answer");
+        return tokenOf(panel.answers.first());
+    };
+    QCOMPARE(sendTo(*s.listener, captured), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
+
+    Dc09Listener second(s.store.dm());
+    QVERIFY(second.open({std::nullopt, quint16(0), u"127.0.0.1"_s}));
+    QCOMPARE(sendTo(second, captured), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
+
+    s.restart();
+    QCOMPARE(sendTo(*s.listener, captured), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
+    QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Pending"_s).toInt(), 1);
+    // A new sequence is a new event.
+    QCOMPARE(sendTo(*s.listener, message("ADM-CID", "0078", "1", "ABCD01", "#ABCD01|1130 01 015",
+                                         keyOf("1"))),
+             QByteArray("ACK"));
+    QCOMPARE(s.rows(), 2);
+}
+
+// Line prefixes and accounts are hex numbers: a store edited before they
+// were compared so may hold "0" and "00" for the same account number. The
+// receiver cannot tell whose a message is, so it takes it for neither.
+void TestDc09Listener::identityTwoRowsShareIsRefused()
+{
+    Station s;
+    s.store->database().exec(
+        u"INSERT INTO Transmitters (TxID, LinePrefix, TxAccount, AccountNo, AESKey, EncRequired, "
+        "SuperviseMins) VALUES (99, '00', '01234', '5678', '', 0, 0)"_s);
+    emit s.store->transmittersChanged();
+    QVERIFY(s.messages.noticeKinds.contains(u"dc09.ambiguous"_s));
+    TcpPanel panel(s.listener->tcpPort());
+    panel.send(message("ADM-CID", "0001", "0", "1234", "#1234|1130 01 015"));
+    panel.send(message("ADM-CID", "0002", "000", "001234", "#1234|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 2, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers[0]), QByteArray("DUH"));
+    QCOMPARE(tokenOf(panel.answers[1]), QByteArray("DUH"));
+    QCOMPARE(s.rows(), 0);
+
+    // One removed: the other is taken, however its numbers are written.
+    s.store->database().exec(u"DELETE FROM Transmitters WHERE TxID = 99"_s);
+    emit s.store->transmittersChanged();
+    panel.send(message("ADM-CID", "0003", "000", "001234", "#1234|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 3, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers[2]), QByteArray("ACK"));
+    QCOMPARE(s.commsData(), QStringList{u"181234E13001015"_s});
+}
+
+namespace {
+qint64 s_clockMs = 0;
+qint64 fixedMs()
+{
+    return s_clockMs;
+}
+} // namespace
+
+void TestDc09Listener::timestampsAroundClockChanges_data()
+{
+    QTest::addColumn<QByteArray>("zone"); // POSIX rules: no zone database needed
+    QTest::addColumn<QDateTime>("utc");
+    const QByteArray berlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+    const QByteArray newYork = "EST5EDT,M3.2.0,M11.1.0";
+    const auto utc = [](int y, int mo, int d, int h, int mi) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, 7), Qt::UTC);
+    };
+    // 02:00-03:00 local comes twice on the last Sunday of October.
+    QTest::newRow("Berlin, repeated hour, first") << berlin << utc(2026, 10, 25, 0, 30);
+    QTest::newRow("Berlin, repeated hour, second") << berlin << utc(2026, 10, 25, 1, 30);
+    QTest::newRow("Berlin, after the skipped hour") << berlin << utc(2026, 3, 29, 1, 30);
+    QTest::newRow("New York, repeated hour, first") << newYork << utc(2026, 11, 1, 5, 30);
+    QTest::newRow("New York, repeated hour, second") << newYork << utc(2026, 11, 1, 6, 30);
+    QTest::newRow("New York, after the skipped hour") << newYork << utc(2026, 3, 8, 7, 30);
+}
+
+// DC-09 timestamps are UTC: the receiver takes UTC from the clock without a
+// trip through local time, which is ambiguous for an hour a year.
+void TestDc09Listener::timestampsAroundClockChanges()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, utc);
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    s_clockMs = utc.toMSecsSinceEpoch() + 400;
+    const core::SystemClock clock(fixedMs);
+    core::setClock(&clock);
+    const auto restore = qScopeGuard([&] {
+        core::setClock(nullptr);
+        if (hadZone)
+            qputenv("TZ", oldZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    QCOMPARE(core::nowUtc(), utc);
+    QCOMPARE(core::now().toUTC(), utc);
+
+    Station s;
+    dc09::Outgoing out;
+    out.token = "ADM-CID";
+    out.sequence = "0101";
+    out.receiver = "1";
+    out.linePrefix = "1";
+    out.account = "ABCD01";
+    out.data = "#ABCD01|1130 01 015";
+    out.timestamp = utc;
+    UdpPanel panel;
+    panel.send(s.listener->udpPort(), dc09::frame(dc09::body(out, keyOf("1"))));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    const dc09::Parsed answer = dc09::parse(
+        panel.answers.first(), utc, [](const QByteArray &, const QByteArray &) { return keyOf("1"); },
+        dc09::Side::Transmitter);
+    QCOMPARE(answer.message.token, QByteArray("ACK"));
+    QCOMPARE(answer.message.timestamp.value_or(QDateTime()), utc);
+    QCOMPARE(s.rows(), 1);
 }
 
 void TestDc09Listener::unknownTransmitterIsToldOnce()
@@ -465,7 +641,7 @@ void TestDc09Listener::floodOfUnknownTransmittersLeavesAlarmsThrough()
     QTRY_VERIFY_WITH_TIMEOUT(!panel.answers.isEmpty(), kAnswerMs);
     repeat.stop();
     QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
-    QCOMPARE(s.commsData(), u"181234E13001015"_s); // stored before its ACK, once
+    QCOMPARE(s.commsData(), {u"181234E13001015"_s}); // stored before its ACK, once
     qInfo("registered panel's alarm acknowledged %lld ms after it was first sent behind the "
           "flood (%d sent; %d unknown messages refused)",
           ackedMs, attempts, refused);

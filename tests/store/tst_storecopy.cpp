@@ -6,6 +6,7 @@
 #include "store/table.h"
 #include "store/tdmod.h"
 #include "store/transmitters.h"
+#include "support/tempstore.h"
 #include "support/testengine.h"
 
 #include <QCryptographicHash>
@@ -254,7 +255,7 @@ void TestStoreCopy::copiesEveryRowInItsOrder()
     if (source != QLatin1String("open"))
         m_dm.reset();
     if (source == QLatin1String("older"))
-        onFile(m_storePath, {QStringLiteral("DROP TABLE Transmitters"), QStringLiteral("PRAGMA user_version = 1")});
+        onFile(m_storePath, olderLayout(1));
     else
         QVERIFY(QFileInfo::exists(m_storePath + QStringLiteral("-wal")) == (source == QLatin1String("open")));
     const QByteArray before = folderState(m_storePath);

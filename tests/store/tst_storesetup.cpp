@@ -1,7 +1,9 @@
 // First start, and what happens to a store file that is not ours.
 #include "store/schema.h"
 #include "store/tdmod.h"
+#include "store/transmitters.h"
 #include "support/recordingmessages.h"
+#include "support/tempstore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -59,6 +61,7 @@ private slots:
     void foreignOrDamagedStoreIsReportedAndUntouched_data();
     void foreignOrDamagedStoreIsReportedAndUntouched();
     void olderLayoutIsBroughtUpToDate();
+    void keyedTransmittersOfAnOlderLayoutRefusePlain();
     void movedProgramUsesDataBesideIt();
     void storeIsPrivateToItsUser_data();
     void storeIsPrivateToItsUser();
@@ -81,8 +84,8 @@ void TestStoreSetup::firstStartCreatesEmptyStore()
     while (q.next())
         tables << q.value(0).toString();
     QCOMPARE(tables.join(QLatin1Char(' ')),
-             QStringLiteral("Accounts Actions Areas Comms History IDs Operators Outbox Pending "
-                            "Transmitters Users Zones"));
+             QStringLiteral("Accounts Actions Areas Comms CommsText Dc09Seen History IDs Operators "
+                            "Outbox Pending PlainTransmitters Transmitters Users Zones"));
     QCOMPARE(dm.database().exec(QStringLiteral("PRAGMA user_version")).next(), true);
     store::Statement version = dm.database().exec(QStringLiteral("PRAGMA user_version"));
     QVERIFY(version.next());
@@ -227,7 +230,7 @@ void TestStoreSetup::olderLayoutIsBroughtUpToDate()
         dm.tbAccounts->field(QStringLiteral("AccountNo")).setValue(QStringLiteral("0001"));
         dm.tbAccounts->post();
     }
-    runSql(path, {QStringLiteral("DROP TABLE Transmitters"), QStringLiteral("PRAGMA user_version = 1")});
+    runSql(path, olderLayout(1));
 
     // A table of that name already there (not ours): refused, file untouched.
     const QString copy = program.filePath(QStringLiteral("clash.db"));
@@ -261,6 +264,35 @@ void TestStoreSetup::olderLayoutIsBroughtUpToDate()
             fields << info.value(1).toString();
         QCOMPARE(fields.join(QLatin1Char(' ')),
                  QStringLiteral("TxID LinePrefix TxAccount AccountNo AESKey EncRequired SuperviseMins"));
+    }
+}
+
+// A store laid out before a transmitter with a key could be let send plain
+// messages: its rows are kept, and none of them is let.
+void TestStoreSetup::keyedTransmittersOfAnOlderLayoutRefusePlain()
+{
+    QTemporaryDir program;
+    const QString path = program.filePath(QStringLiteral("data/quorvel.db"));
+    {
+        TDMod dm(program.path());
+        QVERIFY(dm.OpenStore());
+        store::Transmitter keyed{0, QStringLiteral("0"), QStringLiteral("1234"), QStringLiteral("0001"),
+                                 QString(32, QLatin1Char('A')), true, 0};
+        store::Transmitter plain{0, QStringLiteral("1"), QStringLiteral("1234"), QStringLiteral("0001"),
+                                 {}, false, 0};
+        store::TransmitterStore(dm.database()).insert(keyed);
+        store::TransmitterStore(dm.database()).insert(plain);
+    }
+    // The older layout wrote "encryption required" unticked for both.
+    runSql(path, olderLayout(2) << QStringLiteral("UPDATE Transmitters SET EncRequired = 0"));
+    RecordingMessages sink;
+    TDMod dm(program.path());
+    QVERIFY(dm.OpenStore());
+    const QList<store::Transmitter> rows = store::TransmitterStore(dm.database()).all();
+    QCOMPARE(rows.size(), 2);
+    for (const store::Transmitter &t : rows) {
+        QVERIFY(!t.acceptPlain);
+        QCOMPARE(t.encryptionRequired(), !t.aesKey.isEmpty());
     }
 }
 

@@ -23,7 +23,7 @@ void TestTransmitters::validation_data()
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("ours");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("required");
+    QTest::addColumn<bool>("plain");
     QTest::addColumn<int>("minutes");
     QTest::addColumn<bool>("valid");
     const QString k128(32, QLatin1Char('a'));
@@ -41,7 +41,7 @@ void TestTransmitters::validation_data()
     QTest::newRow("no monitor account") << "0" << "1234" << "" << QString() << false << 0 << false;
     QTest::newRow("monitor account of 3") << "0" << "1234" << "001" << QString() << false << 0 << false;
     QTest::newRow("monitor account of 5") << "0" << "1234" << "00001" << QString() << false << 0 << false;
-    QTest::newRow("required without key") << "0" << "1234" << "0001" << QString() << true << 0 << false;
+    QTest::newRow("plain leave without a key") << "0" << "1234" << "0001" << QString() << true << 0 << true;
     QTest::newRow("negative interval") << "0" << "1234" << "0001" << QString() << false << -1 << false;
     QTest::newRow("interval over a week") << "0" << "1234" << "0001" << QString() << false << 10081 << false;
 }
@@ -52,11 +52,13 @@ void TestTransmitters::validation()
     QFETCH(QString, account);
     QFETCH(QString, ours);
     QFETCH(QString, key);
-    QFETCH(bool, required);
+    QFETCH(bool, plain);
     QFETCH(int, minutes);
     QFETCH(bool, valid);
-    const Transmitter t{0, prefix, account, ours, key, required, minutes};
+    const Transmitter t{0, prefix, account, ours, key, plain, minutes};
     QCOMPARE(transmitterError(t).isEmpty(), valid);
+    // Without a key plain messages are all there is: no leave to keep.
+    QCOMPARE(normalized(t).acceptPlain, plain && !key.isEmpty());
 }
 
 void TestTransmitters::storedOncePerLineAndAccount()
@@ -76,15 +78,29 @@ void TestTransmitters::storedOncePerLineAndAccount()
     store.insert(b);
     QVERIFY(b.id != a.id);
 
-    // The same line and account again (whatever its case) is refused, nothing changes.
-    Transmitter twin{0, QStringLiteral("A"), QStringLiteral("Beef"), QStringLiteral("0003"), {}, false, 0};
-    QVERIFY_THROWS_EXCEPTION(EEngineError, store.insert(twin));
+    // The same line and account again, however written (case, leading
+    // zeros: the receiver reads them as numbers), is refused, nothing changes.
+    for (const auto &[prefix, account] : {std::pair{"A", "Beef"}, std::pair{"0A", "BEEF"},
+                                          std::pair{"00a", "0000beef"}}) {
+        Transmitter twin{0, QString::fromLatin1(prefix), QString::fromLatin1(account),
+                         QStringLiteral("0003"), {}, false, 0};
+        QVERIFY_THROWS_EXCEPTION(ETransmitterTaken, store.insert(twin));
+    }
     QCOMPARE(store.all().size(), 2);
+    // Nor may an edit make one the twin of another.
+    Transmitter edited = b;
+    edited.linePrefix = QStringLiteral("0a");
+    QVERIFY_THROWS_EXCEPTION(ETransmitterTaken, store.update(edited));
+    QCOMPARE(store.all().size(), 2);
+    QCOMPARE(transmitterIdentity(QStringLiteral("000"), QStringLiteral("0123")), QStringLiteral("0#123"));
 
+    QCOMPARE(store.forAccount(QStringLiteral("0001")), QList<Transmitter>{a});
+    QVERIFY(a.acceptPlain);
+    a.acceptPlain = false;
+    store.update(a);
     QCOMPARE(store.forAccount(QStringLiteral("0001")), QList<Transmitter>{a});
     a.superviseMins = 90;
     a.aesKey.clear();
-    a.encRequired = false;
     store.update(a);
     QCOMPARE(store.forAccount(QStringLiteral("0001")), QList<Transmitter>{a});
     store.remove(a.id);

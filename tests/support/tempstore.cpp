@@ -1,6 +1,7 @@
 #include "support/tempstore.h"
 
 #include "store/errors.h"
+#include "store/schema.h"
 #include "support/testengine.h"
 
 #include <QProcess>
@@ -87,4 +88,17 @@ void ForeignWriteLock::release()
     m_process->closeWriteChannel();
     m_process->waitForFinished(5000);
     m_held = false;
+}
+
+QStringList olderLayout(int version)
+{
+    QStringList statements;
+    for (const store::SchemaStep &step : store::schemaSteps()) {
+        if (step.version <= version)
+            continue;
+        for (const store::TableDef &def : step.tables)
+            statements << QStringLiteral("DROP TABLE %1").arg(def.name);
+    }
+    statements << QStringLiteral("PRAGMA user_version = %1").arg(version);
+    return statements;
 }

@@ -27,6 +27,10 @@ private:
     std::unique_ptr<store::TDMod> m_dm;
 };
 
+// Statements that turn a store file of today's layout into one of an older
+// layout version: the later steps' tables dropped, the version set back.
+QStringList olderLayout(int version);
+
 // Blocks another connection's writers: holds the store's write lock from a
 // separate process (the sqlite3 shell, or psql for a store on the test
 // server) until release() or destruction.

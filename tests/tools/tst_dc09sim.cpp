@@ -25,7 +25,8 @@ struct Receiver
 {
     Receiver()
     {
-        store::Transmitter t{0, u"0"_s, u"1234"_s, u"1234"_s, QString::fromLatin1(kKeyHex), false, 0};
+        // Keyed, and let send plain messages too: the simulator sends both.
+        store::Transmitter t{0, u"0"_s, u"1234"_s, u"1234"_s, QString::fromLatin1(kKeyHex), true, 0};
         store::TransmitterStore(store->database()).insert(t);
         listener = std::make_unique<pipeline::Dc09Listener>(store.dm());
         if (!listener->open({quint16(0), quint16(0), u"127.0.0.1"_s}))
