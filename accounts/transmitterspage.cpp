@@ -73,7 +73,7 @@ TransmittersPage::TransmittersPage(store::TDMod &dm, QWidget *parent) : QWidget(
     seSuperviseMins->setObjectName(QStringLiteral("seSuperviseMins"));
     seSuperviseMins->setRange(0, store::TransmitterStore::kMaxSuperviseMins);
 
-    auto *form = new QFormLayout;
+    auto *form = m_form = new QFormLayout;
     QWidget *fields[] = {edLinePrefix, edTxAccount, edKey, seSuperviseMins};
     for (int i = 0; i < 4; ++i) {
         auto *caption = new QLabel(this);
@@ -218,7 +218,8 @@ void TransmittersPage::showPlainWarning()
 {
     const bool keyed = !edKey->text().trimmed().isEmpty();
     cbAcceptPlain->setEnabled(keyed && !edKey->isReadOnly());
-    lblPlainWarning->setVisible(keyed && cbAcceptPlain->isChecked());
+    // The row goes with the warning: no gap while there is nothing to warn of.
+    m_form->setRowVisible(lblPlainWarning, keyed && cbAcceptPlain->isChecked());
 }
 
 store::Transmitter TransmittersPage::fromForm() const

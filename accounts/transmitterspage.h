@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,7 @@ private:
     QString m_accountNo;
     QList<store::Transmitter> m_rows;
     QList<QLabel *> m_captions;
+    QFormLayout *m_form;
 };
 
 } // namespace accounts

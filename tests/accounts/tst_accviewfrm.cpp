@@ -1045,6 +1045,7 @@ void TestAccViewFrm::transmittersAreKeptAndChecked()
     QVERIFY(p.cbAcceptPlain->isEnabled());
     p.cbAcceptPlain->setChecked(true);
     QVERIFY(!p.lblPlainWarning->isHidden());
+    screenshot(f.transmittersDialog, u"accviewfrm-transmitter-plain.png"_s);
     QVERIFY(p.saveTransmitter());
     QCOMPARE(s.stored(u"SELECT COUNT(*) FROM PlainTransmitters"_s).toInt(), 1);
     QCOMPARE(p.grid->item(0, 3)->text(), u"No"_s);

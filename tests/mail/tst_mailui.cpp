@@ -9,6 +9,7 @@
 #include "mail/ui/dc09linkpage.h"
 #include "mail/ui/tlinkeditfrm.h"
 #include "store/database.h"
+#include "store/eventstore.h"
 #include "store/tdmod.h"
 #include "support/recordingmessages.h"
 #include "support/tempstore.h"
@@ -107,6 +108,7 @@ private slots:
     void fitColumnWidths();
     void commsViewerIsSingleAndFollowsNewRows();
     void commsViewerOpensCentredOnTheMainWindow();
+    void commsViewerShowsTheWholeMessage();
     void commsViewerReadsLazilyAndAddsOnlyNewRows();
     void emailHistoryShowsRows();
     void emailHistoryFollowsTheOtherConsoles();
@@ -379,6 +381,36 @@ void TestMailUi::commsViewerOpensCentredOnTheMainWindow()
                             .arg(grid->viewport()->width())));
     QVERIFY2(viewer->width() <= 790 && viewer->height() <= 560,
              qPrintable(u"%1 x %2"_s.arg(viewer->width()).arg(viewer->height())));
+    viewer->close();
+    QTRY_VERIFY(!mail::ui::TCommsFrm::instance());
+}
+
+// A panel's message longer than the Data column (zone names, free text):
+// the grid shows its start, the line below it the whole, as received.
+void TestMailUi::commsViewerShowsTheWholeMessage()
+{
+    TempStore s;
+    const QString whole = u"[#1234|Nri1BA15^FRONT DOOR^/ri2/FA16^KITCHEN SMOKE^][X019E17.3]"_s;
+    {
+        store::WriteScope scope(s->database());
+        s->database().ensureWriteLock();
+        store::CommsRow row;
+        row.at = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        row.protocol = 2;
+        row.data = u"181234E13001015"_s;
+        s->events().insertComms(row, 1);
+        row.data = whole;
+        s->events().insertComms(row, 1);
+        scope.commit();
+    }
+    QWidget main;
+    auto *viewer = mail::ui::TCommsFrm::showViewer(s.dm(), kFormat, &main);
+    QCOMPARE(cell(viewer->DBGrid1, 1, 4), whole.left(30));
+    viewer->DBGrid1->selectRow(1);
+    QCOMPARE(viewer->edMessage->text(), whole);
+    QVERIFY(viewer->edMessage->isReadOnly());
+    viewer->DBGrid1->selectRow(0);
+    QCOMPARE(viewer->edMessage->text(), u"181234E13001015"_s);
     viewer->close();
     QTRY_VERIFY(!mail::ui::TCommsFrm::instance());
 }
