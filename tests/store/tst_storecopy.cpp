@@ -117,7 +117,7 @@ QStringList everything(TDMod &dm)
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                    .arg(t.id)
                    .arg(t.linePrefix, t.txAccount, t.accountNo, t.aesKey)
-                   .arg(t.encRequired)
+                   .arg(t.acceptPlain)
                    .arg(t.superviseMins);
     return out;
 }
@@ -269,7 +269,7 @@ void TestStoreCopy::copiesEveryRowInItsOrder()
     }
     QCOMPARE(folderState(m_storePath), before);
     QVERIFY2(result.verified(), qPrintable(verificationTable(result)));
-    QCOMPARE(result.checks.size(), tableDefs().size() + 1);
+    QCOMPARE(result.checks.size(), tablesOf(kSchemaVersion).size());
     QCOMPARE(result.sourceVersion, source == QLatin1String("older") ? 1 : kSchemaVersion);
     m_dm.reset();
 
@@ -417,7 +417,7 @@ void TestStoreCopy::commandCopiesWithoutAWindow()
     QCOMPARE(run(&out, &err), 0);
     QVERIFY2(!out.contains("DIFFERENT"), out.constData());
     QVERIFY2(out.contains("Comms"), out.constData());
-    QCOMPARE(out.count(" ok"), tableDefs().size() + 1);
+    QCOMPARE(out.count(" ok"), tablesOf(kSchemaVersion).size());
 
     // A second time the database is no longer empty.
     QCOMPARE(run(&out, &err), 1);
