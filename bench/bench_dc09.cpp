@@ -1,7 +1,8 @@
 // DC-09 intake end to end: the real program in its own process with a DC-09
 // receiver on TCP, 500 registered accounts each with an IP transmitter
-// (AES-128), and simulated transmitters sending ADM-CID events, each waiting
-// for its ACK. Each figure is printed beside the raw commit rate of the disk
+// (AES-128), and simulated transmitters sending ADM-CID events (the mix of
+// codes bench_events sends through the listening port), each waiting for its
+// ACK. Each figure is printed beside the raw commit rate of the disk
 // (one row per durable commit, WAL, synchronous FULL, in the same folder,
 // just before), so runs on different machines compare.
 //
@@ -15,6 +16,7 @@
 #include "store/transmitters.h"
 #include "support/monitorprocess.h"
 #include "tools/dc09sim/dc09panel.h"
+#include "tools/rxsim/framesource.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -102,10 +104,19 @@ Result run(const QString &mode, int messages)
         o.maxRepeats = 1000;
         const int account = 1 + p * (kAccounts / transmitters);
         o.account = "10" + QByteArray::number(account).rightJustified(4, '0');
-        // Burglaries and restores over the account's zones, alternating.
-        for (int zone = 1; zone <= 8; ++zone) {
-            o.data << "#" + o.account + "|1130 01 " + QByteArray::number(zone).rightJustified(3, '0');
-            o.data << "#" + o.account + "|3130 01 " + QByteArray::number(zone).rightJustified(3, '0');
+        // The day's mix of events the listening port's benchmark sends (test
+        // calls, openings, alarms and their restores), as ADM-CID data.
+        rxsim::GeneratorOptions g;
+        g.count = o.count;
+        g.accounts = 1;
+        g.firstAccount = account;
+        g.seed = 1 + p;
+        for (const QByteArray &frame : rxsim::generateEventFrames(g)) {
+            // "5RRL 18AAAAQCCCGGZZZ": qualifier, code, group, number.
+            const QByteArray event = frame.right(9);
+            const char qualifier = event[0] == 'E' ? '1' : event[0] == 'R' ? '3' : '6';
+            o.data << "#" + o.account + "|" + qualifier + event.mid(1, 3) + " " + event.mid(4, 2) +
+                          " " + event.mid(6, 3);
         }
         panels.push_back(std::make_unique<dc09sim::Dc09Panel>(o));
     }
