@@ -10,29 +10,37 @@ namespace {
 
 // The common SIA codes and the Contact ID events of the catalogue they
 // stand for. A code not here is still shown, as an unknown SIA event.
-constexpr std::array<SiaMapping, 48> kMappings{{
+// Panels report the end of a zone's alarm as its restoral (BR) or as its
+// alarm restore (BH); both are the restore of the same Contact ID event.
+constexpr std::array<SiaMapping, 54> kMappings{{
     {"BA", 130, 'E'}, // burglary alarm
     {"BR", 130, 'R'}, // burglary restoral
+    {"BH", 130, 'R'}, // burglary alarm restore
     {"BB", 573, 'E'}, // burglary bypass
     {"BU", 573, 'R'}, // burglary unbypass
     {"BT", 380, 'E'}, // burglary trouble
     {"BJ", 380, 'R'}, // burglary trouble restore
     {"FA", 110, 'E'}, // fire alarm
     {"FR", 110, 'R'}, // fire restoral
+    {"FH", 110, 'R'}, // fire alarm restore
     {"FB", 571, 'E'}, // fire bypass
     {"FU", 571, 'R'}, // fire unbypass
     {"FT", 373, 'E'}, // fire trouble
     {"FJ", 373, 'R'}, // fire trouble restore
     {"PA", 120, 'E'}, // panic alarm
     {"PR", 120, 'R'}, // panic restoral
+    {"PH", 120, 'R'}, // panic alarm restore
     {"HA", 122, 'E'}, // hold-up alarm
     {"HR", 122, 'R'}, // hold-up restoral
+    {"HH", 122, 'R'}, // hold-up alarm restore
     {"MA", 100, 'E'}, // medical alarm
     {"MR", 100, 'R'}, // medical restoral
     {"GA", 151, 'E'}, // gas alarm
     {"GR", 151, 'R'}, // gas restoral
+    {"GH", 151, 'R'}, // gas alarm restore
     {"KA", 158, 'E'}, // heat alarm
     {"KR", 158, 'R'}, // heat restoral
+    {"KH", 158, 'R'}, // heat alarm restore
     {"TA", 137, 'E'}, // tamper alarm
     {"TR", 137, 'R'}, // tamper restoral
     {"OP", 401, 'E'}, // opening by user

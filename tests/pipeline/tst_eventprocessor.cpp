@@ -460,6 +460,12 @@ void TestEventProcessor::eventRows_data()
     QTest::newRow("SIA closing, extra data after the block")
         << u"[#1234|Nri1/CL003][Xtext]"_s << 2 << none << u"History"_s
         << QVariantMap{{u"EventType"_s, 4}, {u"EventCode"_s, 401}};
+    QTest::newRow("SIA alarm restore is the burglary's restore")
+        << u"[#1234|Nri1/BH005]"_s << 2 << none << u"History"_s
+        << QVariantMap{
+               {u"EventType"_s, 3},
+               {u"EventCode"_s, 130},
+               {u"EventDesc"_s, u"Ground Floor: Burglary Restore - Zone 005 (Front Door)"_s}};
     QTest::newRow("SIA code without an equivalent")
         << u"[#1234|Nri1/XZ005]"_s << 2 << none << u"Pending"_s
         << QVariantMap{{u"Priority"_s, 2},
