@@ -492,9 +492,15 @@ void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
     if (row.protocol != 2)
         return;
     // A type-S row: SIA events, each taken as the Contact ID event it stands
-    // for, so that its alarm reaches the operator like any other.
+    // for, so that its alarm reaches the operator like any other. A row holds
+    // a whole message, all of whose events are read; one longer than any
+    // panel sends is not.
+    if (row.data.size() > kMaxSiaRowChars)
+        throw DecodeFailure(loc::format(
+            loc::text("An SIA message of %d characters is too long to be read: %s"),
+            {qint64(row.data.size()), row.data.left(255)}));
     QString error;
-    const std::optional<SiaBlock> block = ParseSiaBlock(row.data.left(255), &error);
+    const std::optional<SiaBlock> block = ParseSiaBlock(row.data, &error);
     if (!block)
         throw DecodeFailure(error);
     for (const SiaEvent &event : block->events) {

@@ -45,6 +45,8 @@ public:
     static constexpr int kMaxRetryMs = 10000;
     // Longest run of events processed before intake gets its turn.
     static constexpr int kSliceMs = 50;
+    // Longest type-S row read: twice the longest message a link stores.
+    static constexpr int kMaxSiaRowChars = 8192;
 
     explicit EventProcessor(store::TDMod &dm, QObject *parent = nullptr);
     ~EventProcessor() override;

@@ -146,7 +146,7 @@ std::optional<SiaBlock> ParseSiaBlock(const QString &data, QString *error)
                 user = digitsAt(body, p);
         } else if (pos + 1 < body.size() && isUpper(c) && isUpper(body.at(pos + 1))) {
             if (out.events.size() >= kMaxSiaEvents)
-                break;
+                return fail(loc::text("too many events"));
             SiaEvent event;
             event.code = body.mid(pos, 2);
             const qsizetype start = pos;

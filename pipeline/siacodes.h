@@ -25,9 +25,12 @@ struct SiaBlock
     QList<SiaEvent> events;
 };
 
-// Reads the block. Empty, with *error (translated) when given, when it holds
-// no account or no event. A block holds at most this many events.
-inline constexpr int kMaxSiaEvents = 16;
+// Reads the block, every event of it. Empty, with *error (translated) when
+// given, when it holds no account, no event or more events than any panel
+// sends: a DC-09 message of at most 4095 characters holds fewer than 1400
+// events of two letters and a separator, so a block beyond this bound is
+// hostile and refused whole, never cut.
+inline constexpr int kMaxSiaEvents = 2048;
 std::optional<SiaBlock> ParseSiaBlock(const QString &data, QString *error = nullptr);
 
 // The Contact ID event an SIA code stands for: code and qualifier ('E' new

@@ -2,6 +2,7 @@
 #include "pipeline/siacodes.h"
 #include "localization/texts.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <memory>
@@ -547,6 +548,12 @@ void TestEventCatalogue::siaBlock_data()
     QTest::newRow("time modifier skipped") << u"[#1234|Nti10:30/ri1/PA001]"_s << u"1234 PA/1/1"_s;
     QTest::newRow("extra data after the block") << u"[#1234|NRP][Lat12.3]"_s << u"1234 RP/0/0"_s;
     QTest::newRow("an old event") << u"[#1234|OBA003]"_s << u"1234 BA/3/0"_s;
+    QString twenty = u"[#1234|Nri1"_s, twentyRead = u"1234"_s;
+    for (int zone = 1; zone <= 20; ++zone) {
+        twenty += u"/BA%1"_s.arg(zone, 3, 10, QChar(u'0'));
+        twentyRead += u" BA/%1/1"_s.arg(zone);
+    }
+    QTest::newRow("20 events read whole") << twenty + u']' << twentyRead;
     QTest::newRow("no account") << u"[1234|NBA015]"_s << u"no account"_s;
     QTest::newRow("no bar") << u"[#1234 NBA015]"_s << u"no account"_s;
     QTest::newRow("no event") << u"[#1234|Nri1]"_s << u"no event code"_s;
@@ -572,17 +579,49 @@ void TestEventCatalogue::siaBlock()
 
 void TestEventCatalogue::siaBlockIsBounded()
 {
-    // A flood of events in one block is cut at the limit, not taken whole.
-    QString data = u"[#1234|N"_s;
-    for (int i = 0; i < 1000; ++i)
-        data += u"BA%1/"_s.arg(i);
-    const auto block = ParseSiaBlock(data + u']');
-    QVERIFY(block);
-    QCOMPARE(block->events.size(), kMaxSiaEvents);
+    const auto blockOf = [](int events) {
+        QString data = u"[#1234|N"_s;
+        for (int i = 0; i < events; ++i)
+            data += u"BA%1/"_s.arg(i);
+        return data + u']';
+    };
+    // Every event up to the bound is read; one more and the block is
+    // refused whole, never cut.
+    const auto full = ParseSiaBlock(blockOf(kMaxSiaEvents));
+    QVERIFY(full);
+    QCOMPARE(full->events.size(), kMaxSiaEvents);
+    QCOMPARE(full->events.last().number, kMaxSiaEvents - 1);
+    QString error;
+    QVERIFY(!ParseSiaBlock(blockOf(kMaxSiaEvents + 1), &error));
+    QVERIFY2(error.startsWith(u"An SIA event cannot be read (too many events)"_s),
+             qPrintable(error));
+    // The densest message a DC-09 panel may send stays within the bound.
+    QString dense = u"#1234|N"_s;
+    while (dense.size() + 3 <= 4095)
+        dense += u"BA/"_s;
+    const auto densest = ParseSiaBlock(dense);
+    QVERIFY(densest);
+    QCOMPARE(densest->events.size(), (4095 - 7) / 3);
     // A parameter of any length reads without overflow.
     const auto big = ParseSiaBlock(u"[#1234|NBA99999999999999999999]"_s);
     QVERIFY(big);
     QCOMPARE(big->events.first().number, 999999);
+    // Blocks of any bytes are read or refused, and what is read is events.
+    QRandomGenerator random(20261208);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes(4096, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(random.bounded(256));
+        if (round % 2)
+            bytes.prepend("#1234|N");
+        const auto any = ParseSiaBlock(QString::fromLatin1(bytes));
+        if (!any)
+            continue;
+        QVERIFY(any->events.size() <= kMaxSiaEvents);
+        for (const SiaEvent &e : any->events)
+            QVERIFY2(e.code.size() == 2 && e.code.at(0).isUpper() && e.code.at(1).isUpper(),
+                     qPrintable(e.code));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEventCatalogue)

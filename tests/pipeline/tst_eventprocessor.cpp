@@ -238,6 +238,15 @@ struct Station
         QCoreApplication::sendPostedEvents(&forwarder, NewCommsEventType);
         return id;
     }
+    // A type-S row holding a whole message, however long, as the DC-09
+    // listener stores it.
+    int processWhole(const QString &data)
+    {
+        const int id = store(QString(), 2);
+        sql(dm(), u"UPDATE Comms SET Data = ? WHERE ID = ?"_s, {data, id});
+        QCoreApplication::sendPostedEvents(&forwarder, NewCommsEventType);
+        return id;
+    }
     QVariant processed(int commsId)
     {
         return value(dm(), u"SELECT Processed FROM Comms WHERE ID = ?"_s, {commsId});
@@ -310,6 +319,7 @@ private slots:
     void operatorEditOfAccountSurvives();
     void backlogProcessedOnceInOrderAfterRestart();
     void siaBlocks();
+    void siaMessageReadWhole();
     void failedEvent_data();
     void failedEvent();
     void nonNumericFieldIsReportedAndNextProcessed_data();
@@ -912,6 +922,35 @@ void TestEventProcessor::siaBlocks()
                  qPrintable(st.messages.notices[0]));
     }
     QCOMPARE(count(st.dm(), u"Pending"_s), 2);
+}
+
+void TestEventProcessor::siaMessageReadWhole()
+{
+    Station st;
+    // Every event of a message is processed, not the first 16.
+    QString twenty = u"[#1234|Nri1"_s;
+    for (int zone = 1; zone <= 20; ++zone)
+        twenty += u"/BA%1"_s.arg(zone, 3, 10, QChar(u'0'));
+    const int all = st.processWhole(twenty + u']');
+    QCOMPARE(st.processed(all).toInt(), 1);
+    QVariantList zones;
+    for (int zone = 1; zone <= 20; ++zone)
+        zones << zone;
+    QCOMPARE(column(st.dm(), u"SELECT EventID FROM Pending ORDER BY ID"_s), zones);
+    // An event at the end of a long message is read too.
+    const int tail = st.processWhole(u"[#1234|Nri1"_s + QString(4000, u'/') + u"FA005]"_s);
+    QCOMPARE(st.processed(tail).toInt(), 1);
+    QCOMPARE(value(st.dm(), u"SELECT COUNT(*) FROM Pending WHERE EventCode = 110"_s).toInt(), 1);
+    // A row longer than any message is not read: marked, reported, never tried again.
+    const QString hostile = u"[#1234|Nri1/FA001"_s + QString(8200, u'/') + u']';
+    const int refused = st.processWhole(hostile);
+    QCOMPARE(st.processed(refused).toInt(), 2);
+    QTRY_COMPARE(st.messages.notices.size(), 1);
+    QVERIFY2(st.messages.notices[0].startsWith(
+                 u"An SIA message of %1 characters is too long to be read: [#1234|Nri1/FA001//"_s
+                     .arg(hostile.size())),
+             qPrintable(st.messages.notices[0]));
+    QCOMPARE(count(st.dm(), u"Pending"_s), 21);
 }
 
 void TestEventProcessor::failedEvent()
