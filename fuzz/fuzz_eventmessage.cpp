@@ -25,14 +25,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                   text.left(40), text.mid(40));
         }
         QString siaError;
-        if (const auto block = pipeline::ParseSiaBlock(text, &siaError)) {
+        for (const auto account :
+             {pipeline::SiaAccount::Required, pipeline::SiaAccount::Optional}) {
+            const auto block = pipeline::ParseSiaBlock(text, &siaError, account);
+            if (!block)
+                continue;
+            // Every event up to the bound, none past it.
             if (block->events.isEmpty() || block->events.size() > pipeline::kMaxSiaEvents)
                 __builtin_trap();
             for (const pipeline::SiaEvent &event : block->events) {
+                // An event's own field never takes in the panel's text or the next field.
+                if (event.code.size() != 2 || !event.text.startsWith(event.code) ||
+                    event.text.contains(u'^') || event.text.contains(u'|') ||
+                    event.text.contains(u'/'))
+                    __builtin_trap();
                 if (const auto cid = pipeline::SiaToContactId(event.code))
                     (void)pipeline::BuildEventDescription(
-                        cid->code, pipeline::EventTypeOf(cid->qualifier, cid->code),
-                        event.number, block->account, event.text);
+                        cid->code, pipeline::EventTypeOf(cid->qualifier, cid->code), event.number,
+                        block->account, event.note);
             }
         }
     }

@@ -454,7 +454,7 @@ namespace {
 // a mistyped number) still raises an alarm: it is put in front of the
 // operator as High, with no account to update and nobody to mail.
 store::PendingRow unregisteredAlarm(const store::CommsRow &row, const EventMessage &message,
-                                    int eventType)
+                                    int eventType, const QString &idText)
 {
     const QString areaText = message.group == 0
                                  ? loc::text("System")
@@ -464,13 +464,14 @@ store::PendingRow unregisteredAlarm(const store::CommsRow &row, const EventMessa
     p.accNo = message.account;
     p.eventType = eventType;
     p.eventCode = message.code;
-    p.eventDesc = loc::format(
-        loc::text("Account %s not registered - %s"),
-        {message.account,
-         BuildEventDescription(message.code, eventType, message.number, areaText, QString())});
+    p.eventDesc =
+        loc::format(loc::text("Account %s not registered - %s"),
+                    {message.account, BuildEventDescription(message.code, eventType, message.number,
+                                                            areaText, idText)});
     p.eventText = loc::text("Unregistered account");
     p.eventId = message.number;
     p.eventGroup = areaText;
+    p.idText = idText;
     p.priority = 2; // High
     p.action = 2;   // Prompt
     return p;
@@ -492,9 +493,15 @@ void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
     if (row.protocol != 2)
         return;
     // A type-S row: SIA events, each taken as the Contact ID event it stands
-    // for, so that its alarm reaches the operator like any other.
+    // for, so that its alarm reaches the operator like any other. A row holds
+    // a whole message, all of whose events are read; one longer than any
+    // panel sends is not.
+    if (row.data.size() > kMaxSiaRowChars)
+        throw DecodeFailure(
+            loc::format(loc::text("An SIA message of %d characters is too long to be read: %s"),
+                        {qint64(row.data.size()), row.data.left(255)}));
     QString error;
-    const std::optional<SiaBlock> block = ParseSiaBlock(row.data.left(255), &error);
+    const std::optional<SiaBlock> block = ParseSiaBlock(row.data, &error);
     if (!block)
         throw DecodeFailure(error);
     for (const SiaEvent &event : block->events) {
@@ -510,7 +517,7 @@ void EventProcessor::applyEvent(const store::CommsRow &row, Effects &effects)
         message.code = cid->code;
         message.group = event.area;
         message.number = event.number;
-        applyMessage(row, message, effects);
+        applyMessage(row, message, effects, event.note.left(kIdTextChars));
     }
 }
 
@@ -523,9 +530,13 @@ void EventProcessor::applyUnknownSia(const store::CommsRow &row, const QString &
     p.accNo = account;
     p.eventType = EventTypeAlarm;
     p.eventCode = 0;
-    p.eventDesc = loc::format(loc::text("Unknown SIA event %s"), {event.text});
+    p.eventDesc = event.note.isEmpty()
+                      ? loc::format(loc::text("Unknown SIA event %s"), {event.text})
+                      : loc::format(loc::text("Unknown SIA event %s (%s)"),
+                                    {event.text, event.note.left(kIdTextChars)});
     p.eventText = p.eventDesc;
     p.eventId = event.number;
+    p.idText = event.note.left(kIdTextChars);
     p.eventGroup = event.area == 0 ? loc::text("System")
                                    : loc::format(loc::text("Area %.2d"), {event.area});
     p.priority = 2; // High
@@ -535,7 +546,7 @@ void EventProcessor::applyUnknownSia(const store::CommsRow &row, const QString &
 }
 
 void EventProcessor::applyMessage(const store::CommsRow &row, const EventMessage &message,
-                                  Effects &effects)
+                                  Effects &effects, const QString &panelText)
 {
     store::EventStore &events = m_dm.events();
     const QDateTime &received = row.at;
@@ -547,7 +558,7 @@ void EventProcessor::applyMessage(const store::CommsRow &row, const EventMessage
 
     const std::optional<store::AccountRow> acc = events.account(account);
     if (!acc) {
-        const store::PendingRow p = unregisteredAlarm(row, message, eventType);
+        const store::PendingRow p = unregisteredAlarm(row, message, eventType, panelText);
         events.insertPending(p);
         effects.soundPriorities.append(p.priority);
         return;
@@ -576,6 +587,9 @@ void EventProcessor::applyMessage(const store::CommsRow &row, const EventMessage
         idText = events.zoneText(account, number);
     else if (rule.kind == EventKindUser)
         idText = events.userText(account, number);
+    // A name the station has not entered is shown as the panel sent it.
+    if (idText.isEmpty())
+        idText = panelText;
 
     // Only the processor's own fields: an operator's unsaved edit of the same
     // account in the account manager stays as it is.

@@ -45,6 +45,10 @@ public:
     static constexpr int kMaxRetryMs = 10000;
     // Longest run of events processed before intake gets its turn.
     static constexpr int kSliceMs = 50;
+    // Longest type-S row read: twice the longest message a link stores.
+    static constexpr int kMaxSiaRowChars = 8192;
+    // A panel's name for a zone or user is kept to the size of IDText.
+    static constexpr int kIdTextChars = 50;
 
     explicit EventProcessor(store::TDMod &dm, QObject *parent = nullptr);
     ~EventProcessor() override;
@@ -100,8 +104,10 @@ private:
     bool storeIsFree() const;
     Outcome processOne(int commsId, QString *failure);
     void applyEvent(const store::CommsRow &row, Effects &effects);
-    // One decoded event of the row (a type-S row may hold several).
-    void applyMessage(const store::CommsRow &row, const EventMessage &message, Effects &effects);
+    // One decoded event of the row (a type-S row may hold several);
+    // panelText names its zone or user where the account does not.
+    void applyMessage(const store::CommsRow &row, const EventMessage &message, Effects &effects,
+                      const QString &panelText = QString());
     // An SIA event with no Contact ID equivalent: shown all the same.
     void applyUnknownSia(const store::CommsRow &row, const QString &account, const SiaEvent &event,
                          Effects &effects);

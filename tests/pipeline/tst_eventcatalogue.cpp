@@ -2,6 +2,7 @@
 #include "pipeline/siacodes.h"
 #include "localization/texts.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +46,7 @@ private slots:
     void siaBlock_data();
     void siaBlock();
     void siaBlockIsBounded();
+    void siaEventTextAndAccount();
     void decodeRejectsNonNumericField_data();
     void decodeRejectsNonNumericField();
 };
@@ -462,26 +464,32 @@ void TestEventCatalogue::siaCodes_data()
     QTest::addColumn<QChar>("qualifier");
     QTest::newRow("BA burglary") << u"BA"_s << 130 << QChar(u'E');
     QTest::newRow("BR burglary restore") << u"BR"_s << 130 << QChar(u'R');
+    QTest::newRow("BH burglary alarm restore") << u"BH"_s << 130 << QChar(u'R');
     QTest::newRow("BB burglary bypass") << u"BB"_s << 573 << QChar(u'E');
     QTest::newRow("BU burglary unbypass") << u"BU"_s << 573 << QChar(u'R');
     QTest::newRow("BT burglary trouble") << u"BT"_s << 380 << QChar(u'E');
     QTest::newRow("BJ burglary trouble restore") << u"BJ"_s << 380 << QChar(u'R');
     QTest::newRow("FA fire") << u"FA"_s << 110 << QChar(u'E');
     QTest::newRow("FR fire restore") << u"FR"_s << 110 << QChar(u'R');
+    QTest::newRow("FH fire alarm restore") << u"FH"_s << 110 << QChar(u'R');
     QTest::newRow("FB fire bypass") << u"FB"_s << 571 << QChar(u'E');
     QTest::newRow("FU fire unbypass") << u"FU"_s << 571 << QChar(u'R');
     QTest::newRow("FT fire trouble") << u"FT"_s << 373 << QChar(u'E');
     QTest::newRow("FJ fire trouble restore") << u"FJ"_s << 373 << QChar(u'R');
     QTest::newRow("PA panic") << u"PA"_s << 120 << QChar(u'E');
     QTest::newRow("PR panic restore") << u"PR"_s << 120 << QChar(u'R');
+    QTest::newRow("PH panic alarm restore") << u"PH"_s << 120 << QChar(u'R');
     QTest::newRow("HA hold-up") << u"HA"_s << 122 << QChar(u'E');
     QTest::newRow("HR hold-up restore") << u"HR"_s << 122 << QChar(u'R');
+    QTest::newRow("HH hold-up alarm restore") << u"HH"_s << 122 << QChar(u'R');
     QTest::newRow("MA medical") << u"MA"_s << 100 << QChar(u'E');
     QTest::newRow("MR medical restore") << u"MR"_s << 100 << QChar(u'R');
     QTest::newRow("GA gas") << u"GA"_s << 151 << QChar(u'E');
     QTest::newRow("GR gas restore") << u"GR"_s << 151 << QChar(u'R');
+    QTest::newRow("GH gas alarm restore") << u"GH"_s << 151 << QChar(u'R');
     QTest::newRow("KA heat") << u"KA"_s << 158 << QChar(u'E');
     QTest::newRow("KR heat restore") << u"KR"_s << 158 << QChar(u'R');
+    QTest::newRow("KH heat alarm restore") << u"KH"_s << 158 << QChar(u'R');
     QTest::newRow("TA tamper") << u"TA"_s << 137 << QChar(u'E');
     QTest::newRow("TR tamper restore") << u"TR"_s << 137 << QChar(u'R');
     QTest::newRow("OP opening by user") << u"OP"_s << 401 << QChar(u'E');
@@ -529,7 +537,8 @@ void TestEventCatalogue::siaCodes()
 void TestEventCatalogue::siaBlock_data()
 {
     QTest::addColumn<QString>("data");
-    QTest::addColumn<QString>("parsed"); // account, then code/number/area per event; or the error
+    // The account, then code/number/area{note} per event; or the error.
+    QTest::addColumn<QString>("parsed");
 
     QTest::newRow("type-S frame data") << u"[#1234|Nri1/BA01]"_s << u"1234 BA/1/1"_s;
     QTest::newRow("no brackets") << u"#1234|NBA015"_s << u"1234 BA/15/0"_s;
@@ -541,6 +550,51 @@ void TestEventCatalogue::siaBlock_data()
     QTest::newRow("time modifier skipped") << u"[#1234|Nti10:30/ri1/PA001]"_s << u"1234 PA/1/1"_s;
     QTest::newRow("extra data after the block") << u"[#1234|NRP][Lat12.3]"_s << u"1234 RP/0/0"_s;
     QTest::newRow("an old event") << u"[#1234|OBA003]"_s << u"1234 BA/3/0"_s;
+    // Text a panel adds belongs to the event before it, and holds no events.
+    QTest::newRow("zone name in carets")
+        << u"[#1234|Nri1BA15^FRONT DOOR^]"_s << u"1234 BA/15/1{FRONT DOOR}"_s;
+    QTest::newRow("zone name with blanks and a capital pair")
+        << u"#1234|Nri0KR1^TAST. 001 ^"_s << u"1234 KR/1/0{TAST. 001}"_s;
+    QTest::newRow("name holding separators") << u"[#1234|NBA15^HALL/STAIRS [1] |A^/BA16]"_s
+                                             << u"1234 BA/15/0{HALL/STAIRS [1] |A} BA/16/0"_s;
+    QTest::newRow("name never closed runs to the end of the block")
+        << u"[#1234|NBA15^FRONT DOOR][Lat12.3]"_s << u"1234 BA/15/0{FRONT DOOR}"_s;
+    QTest::newRow("ASCII text to the end of the block")
+        << u"#1234|NRR|AStart of dialler/BA15"_s << u"1234 RR/0/0{Start of dialler/BA15}"_s;
+    QTest::newRow("ASCII text ends with the brackets")
+        << u"[#1234|NRR|AStart][Xtext]"_s << u"1234 RR/0/0{Start}"_s;
+    QTest::newRow("ASCII text after a slash")
+        << u"#000010|Nti10:15/ri4/FA2/AFire Zone 2"_s << u"000010 FA/2/4{Fire Zone 2}"_s;
+    QTest::newRow("bars between fields")
+        << u"#000010|Nti10:15|ri4|FA2|AFire Zone 2"_s << u"000010 FA/2/4{Fire Zone 2}"_s;
+    QTest::newRow("bracketed field after an event")
+        << u"#1234|NBA15[FRONT DOOR]/FA2"_s << u"1234 BA/15/0{FRONT DOOR} FA/2/0"_s;
+    QTest::newRow("texts of one event joined")
+        << u"#1234|NBA15^FRONT^[DOOR]"_s << u"1234 BA/15/0{FRONT DOOR}"_s;
+    QTest::newRow("text before any event dropped")
+        << u"[#1234|N^SITE^/ri1/BA15]"_s << u"1234 BA/15/1"_s;
+    QTest::newRow("words after an event are its text")
+        << u"#1234|NBA15 FRONT DOOR/CL3"_s << u"1234 BA/15/0 CL/3/0"_s;
+    // Modifiers hold for the events after them.
+    QTest::newRow("modifiers across events")
+        << u"[#1234|Nri2/id5/OP/CL/ri3/BA1]"_s << u"1234 OP/5/2 CL/5/2 BA/1/3"_s;
+    QTest::newRow("user modifier straight before its event")
+        << u"[#0045|Nri3/id007HA]"_s << u"0045 HA/7/3"_s;
+    QTest::newRow("peripheral and time modifiers skipped")
+        << u"[#1234|Nti10:30/ri1/pi12/id3/CL]"_s << u"1234 CL/3/1"_s;
+    QTest::newRow("opening without a block code") << u"#1234|OP001"_s << u"1234 OP/1/0"_s;
+    QTest::newRow("old disarm from alarm") << u"#1234|OOR"_s << u"1234 OR/0/0"_s;
+    QTest::newRow("second block of the message") << u"#1234|NBA1|NFA2"_s << u"1234 BA/1/0 FA/2/0"_s;
+    QTest::newRow("small letters and other bytes ignored")
+        << u"[#1234|Nxyzzy/\u0001\u00ff\u007f/ri1/ba015/BA015%&]"_s << u"1234 BA/15/1"_s;
+    QTest::newRow("nothing but text") << u"#1234|AStart of dialler"_s << u"no event code"_s;
+    QTest::newRow("only words") << u"#1234|NFRONT DOOR OPEN/Fire"_s << u"no event code"_s;
+    QString twenty = u"[#1234|Nri1"_s, twentyRead = u"1234"_s;
+    for (int zone = 1; zone <= 20; ++zone) {
+        twenty += u"/BA%1"_s.arg(zone, 3, 10, QChar(u'0'));
+        twentyRead += u" BA/%1/1"_s.arg(zone);
+    }
+    QTest::newRow("20 events read whole") << twenty + u']' << twentyRead;
     QTest::newRow("no account") << u"[1234|NBA015]"_s << u"no account"_s;
     QTest::newRow("no bar") << u"[#1234 NBA015]"_s << u"no account"_s;
     QTest::newRow("no event") << u"[#1234|Nri1]"_s << u"no event code"_s;
@@ -559,24 +613,82 @@ void TestEventCatalogue::siaBlock()
         return;
     }
     QStringList got{block->account};
-    for (const SiaEvent &e : block->events)
-        got << u"%1/%2/%3"_s.arg(e.code).arg(e.number).arg(e.area);
+    for (const SiaEvent &e : block->events) {
+        got << u"%1/%2/%3"_s.arg(e.code).arg(e.number).arg(e.area) +
+                   (e.note.isEmpty() ? QString() : u'{' + e.note + u'}');
+        // The event as received: its own field, none of the panel's text.
+        QVERIFY2(e.text.startsWith(e.code) && !e.text.contains(u'^') && !e.text.contains(u'|'),
+                 qPrintable(e.text));
+    }
     QCOMPARE(got.join(u' '), parsed);
 }
 
 void TestEventCatalogue::siaBlockIsBounded()
 {
-    // A flood of events in one block is cut at the limit, not taken whole.
-    QString data = u"[#1234|N"_s;
-    for (int i = 0; i < 1000; ++i)
-        data += u"BA%1/"_s.arg(i);
-    const auto block = ParseSiaBlock(data + u']');
-    QVERIFY(block);
-    QCOMPARE(block->events.size(), kMaxSiaEvents);
+    const auto blockOf = [](int events) {
+        QString data = u"[#1234|N"_s;
+        for (int i = 0; i < events; ++i)
+            data += u"BA%1/"_s.arg(i);
+        return data + u']';
+    };
+    // Every event up to the bound is read; one more and the block is
+    // refused whole, never cut.
+    const auto full = ParseSiaBlock(blockOf(kMaxSiaEvents));
+    QVERIFY(full);
+    QCOMPARE(full->events.size(), kMaxSiaEvents);
+    QCOMPARE(full->events.last().number, kMaxSiaEvents - 1);
+    QString error;
+    QVERIFY(!ParseSiaBlock(blockOf(kMaxSiaEvents + 1), &error));
+    QVERIFY2(error.startsWith(u"An SIA event cannot be read (too many events)"_s),
+             qPrintable(error));
+    // The densest message a DC-09 panel may send stays within the bound.
+    QString dense = u"#1234|N"_s;
+    while (dense.size() + 3 <= 4095)
+        dense += u"BA/"_s;
+    const auto densest = ParseSiaBlock(dense);
+    QVERIFY(densest);
+    QCOMPARE(densest->events.size(), (4095 - 7) / 3);
     // A parameter of any length reads without overflow.
     const auto big = ParseSiaBlock(u"[#1234|NBA99999999999999999999]"_s);
     QVERIFY(big);
     QCOMPARE(big->events.first().number, 999999);
+    // Blocks of any bytes are read or refused, and what is read is events.
+    QRandomGenerator random(20261208);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes(4096, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(random.bounded(256));
+        if (round % 2)
+            bytes.prepend("#1234|N");
+        const auto any = ParseSiaBlock(QString::fromLatin1(bytes));
+        if (!any)
+            continue;
+        QVERIFY(any->events.size() <= kMaxSiaEvents);
+        for (const SiaEvent &e : any->events)
+            QVERIFY2(e.code.size() == 2 && e.code.at(0).isUpper() && e.code.at(1).isUpper(),
+                     qPrintable(e.code));
+    }
+}
+
+void TestEventCatalogue::siaEventTextAndAccount()
+{
+    // Each event keeps its own field as received, the panel's text apart.
+    const auto block = ParseSiaBlock(u"[#1234|Nri1BA15^FRONT DOOR^/CL3 by keypad]"_s);
+    QVERIFY(block);
+    QCOMPARE(block->events.size(), 2);
+    QCOMPARE(block->events[0].text, u"BA15"_s);
+    QCOMPARE(block->events[1].text, u"CL3 by keypad"_s);
+    // An IP panel's block may leave its account to the message's header; a
+    // type-S row may not.
+    const auto bare = ParseSiaBlock(u"Nri1/BA15"_s, nullptr, SiaAccount::Optional);
+    QVERIFY(bare);
+    QCOMPARE(bare->account, QString());
+    QCOMPARE(bare->events.size(), 1);
+    QCOMPARE(bare->events[0].area, 1);
+    QVERIFY(!ParseSiaBlock(u"Nri1/BA15"_s));
+    const auto named = ParseSiaBlock(u"#1234|Nri1/BA15"_s, nullptr, SiaAccount::Optional);
+    QVERIFY(named);
+    QCOMPARE(named->account, u"1234"_s);
 }
 
 QTEST_GUILESS_MAIN(TestEventCatalogue)

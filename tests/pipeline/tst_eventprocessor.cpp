@@ -238,6 +238,15 @@ struct Station
         QCoreApplication::sendPostedEvents(&forwarder, NewCommsEventType);
         return id;
     }
+    // A type-S row holding a whole message, however long, as the DC-09
+    // listener stores it.
+    int processWhole(const QString &data)
+    {
+        const int id = store(QString(), 2);
+        sql(dm(), u"UPDATE Comms SET Data = ? WHERE ID = ?"_s, {data, id});
+        QCoreApplication::sendPostedEvents(&forwarder, NewCommsEventType);
+        return id;
+    }
     QVariant processed(int commsId)
     {
         return value(dm(), u"SELECT Processed FROM Comms WHERE ID = ?"_s, {commsId});
@@ -310,6 +319,7 @@ private slots:
     void operatorEditOfAccountSurvives();
     void backlogProcessedOnceInOrderAfterRestart();
     void siaBlocks();
+    void siaMessageReadWhole();
     void failedEvent_data();
     void failedEvent();
     void nonNumericFieldIsReportedAndNextProcessed_data();
@@ -460,6 +470,43 @@ void TestEventProcessor::eventRows_data()
     QTest::newRow("SIA closing, extra data after the block")
         << u"[#1234|Nri1/CL003][Xtext]"_s << 2 << none << u"History"_s
         << QVariantMap{{u"EventType"_s, 4}, {u"EventCode"_s, 401}};
+    QTest::newRow("SIA alarm restore is the burglary's restore")
+        << u"[#1234|Nri1/BH005]"_s << 2 << none << u"History"_s
+        << QVariantMap{
+               {u"EventType"_s, 3},
+               {u"EventCode"_s, 130},
+               {u"EventDesc"_s, u"Ground Floor: Burglary Restore - Zone 005 (Front Door)"_s}};
+    // The panel's text names what the station has not, and holds no events.
+    QTest::newRow("SIA zone named by the panel")
+        << u"[#1234|Nri1BA15^FRONT DOOR^]"_s << 2 << none << u"Pending"_s
+        << QVariantMap{{u"EventCode"_s, 130},
+                       {u"EventID"_s, 15},
+                       {u"IDText"_s, u"FRONT DOOR"_s},
+                       {u"EventDesc"_s, u"Ground Floor: Burglary Alarm - Zone 015 (FRONT DOOR)"_s}};
+    QTest::newRow("SIA zone named by the station and the panel")
+        << u"[#1234|Nri1BA5^DOOR^]"_s << 2 << none << u"Pending"_s
+        << QVariantMap{{u"IDText"_s, u"Front Door"_s},
+                       {u"EventDesc"_s, u"Ground Floor: Burglary Alarm - Zone 005 (Front Door)"_s}};
+    QTest::newRow("SIA zone name with a capital pair")
+        << u"[#1234|Nri0KR1^TAST. 001 ^]"_s << 2 << none << u"History"_s
+        << QVariantMap{
+               {u"EventType"_s, 3},
+               {u"EventCode"_s, 158},
+               {u"EventDesc"_s, u"System: High Temperature Restore - Zone 001 (TAST. 001)"_s}};
+    QTest::newRow("SIA user named by the panel")
+        << u"[#1234|Nri1/OP9^ANNA^]"_s << 2 << none << u"History"_s
+        << QVariantMap{{u"EventType"_s, 2},
+                       {u"EventCode"_s, 401},
+                       {u"EventDesc"_s, u"Ground Floor: Opened  by User 009 (ANNA)"_s}};
+    QTest::newRow("SIA ASCII text after the event")
+        << u"[#1234|NRR|AStart of dialler]"_s << 2 << none << u"Pending"_s
+        << QVariantMap{{u"EventCode"_s, 305}, {u"EventDesc"_s, u"System: System Reset"_s}};
+    QTest::newRow("SIA unknown code with the panel's text")
+        << u"[#1234|Nri1/XZ005^PUMP ROOM^]"_s << 2 << none << u"Pending"_s
+        << QVariantMap{{u"EventCode"_s, 0},
+                       {u"Priority"_s, 2},
+                       {u"IDText"_s, u"PUMP ROOM"_s},
+                       {u"EventDesc"_s, u"Unknown SIA event XZ005 (PUMP ROOM)"_s}};
     QTest::newRow("SIA code without an equivalent")
         << u"[#1234|Nri1/XZ005]"_s << 2 << none << u"Pending"_s
         << QVariantMap{{u"Priority"_s, 2},
@@ -795,6 +842,20 @@ void TestEventProcessor::textsCutToFieldSizes()
     QCOMPARE(row.value(u"EventDesc"_s).toString(), full.left(100));
     QCOMPARE(row.value(u"EventGroup"_s).toString(), area);
     QCOMPARE(row.value(u"IDText"_s).toString(), zone);
+
+    // A panel's long names are cut the same way, known event or not.
+    const QString name(300, u'N');
+    st.processWhole(u"[#1234|Nri1BA15^"_s + name + u"^/XZ1^"_s + name + u"^]"_s);
+    const QString text =
+        u"SELECT IDText, EventDesc FROM Pending WHERE EventCode = ? ORDER BY ID DESC"_s;
+    store::Statement known = sql(st.dm(), text, {130});
+    QVERIFY(known.next());
+    QCOMPARE(known.value(0).toString(), name.left(50));
+    QCOMPARE(known.value(1).toString(), BuildEventDescription(130, 1, 15, area, name).left(100));
+    store::Statement unknown = sql(st.dm(), text, {0});
+    QVERIFY(unknown.next());
+    QCOMPARE(unknown.value(0).toString(), name.left(50));
+    QCOMPARE(unknown.value(1).toString(), u"Unknown SIA event XZ1 (%1)"_s.arg(name.left(50)));
 }
 
 void TestEventProcessor::operatorEditOfAccountSurvives()
@@ -906,6 +967,36 @@ void TestEventProcessor::siaBlocks()
                  qPrintable(st.messages.notices[0]));
     }
     QCOMPARE(count(st.dm(), u"Pending"_s), 2);
+}
+
+void TestEventProcessor::siaMessageReadWhole()
+{
+    Station st;
+    // Every event of a message is processed, not the first 16.
+    QString twenty = u"[#1234|Nri1"_s;
+    for (int zone = 1; zone <= 20; ++zone)
+        twenty += u"/BA%1"_s.arg(zone, 3, 10, QChar(u'0'));
+    const int all = st.processWhole(twenty + u']');
+    QCOMPARE(st.processed(all).toInt(), 1);
+    QVariantList zones;
+    for (int zone = 1; zone <= 20; ++zone)
+        zones << zone;
+    QCOMPARE(column(st.dm(), u"SELECT EventID FROM Pending ORDER BY ID"_s), zones);
+    // An event at the end of a long message is read too.
+    const int tail = st.processWhole(u"[#1234|Nri1"_s + QString(4000, u'/') + u"FA005]"_s);
+    QCOMPARE(st.processed(tail).toInt(), 1);
+    QCOMPARE(value(st.dm(), u"SELECT COUNT(*) FROM Pending WHERE EventCode = 110"_s).toInt(), 1);
+    // A row longer than any message is not read: marked, reported, never tried again.
+    const QString hostile = u"[#1234|Nri1/FA001"_s + QString(8200, u'/') + u']';
+    const int refused = st.processWhole(hostile);
+    QCOMPARE(st.processed(refused).toInt(), 2);
+    QTRY_COMPARE(st.messages.notices.size(), 1);
+    QVERIFY2(
+        st.messages.notices[0].startsWith(
+            u"An SIA message of %1 characters is too long to be read: [#1234|Nri1/FA001//"_s.arg(
+                hostile.size())),
+        qPrintable(st.messages.notices[0]));
+    QCOMPARE(count(st.dm(), u"Pending"_s), 21);
 }
 
 void TestEventProcessor::failedEvent()
