@@ -210,6 +210,8 @@ private slots:
     void answersAndRows_data();
     void answersAndRows();
     void severalMessagesOnOneConnection();
+    void siaMessagesAsPanelsSendThem_data();
+    void siaMessagesAsPanelsSendThem();
     void repeatIsAcknowledgedAndStoredOnce_data();
     void repeatIsAcknowledgedAndStoredOnce();
     void replayIsKnownOnAnotherLinkAndAfterARestart();
@@ -387,6 +389,51 @@ void TestDc09Listener::severalMessagesOnOneConnection()
     QCOMPARE(s.rows(), 5);
     QCOMPARE(s.commsData().join(u' '),
              u"181234E13001001 181234E13001002 181234E13001003 181234E13001004 181234E13001005"_s);
+}
+
+void TestDc09Listener::siaMessagesAsPanelsSendThem_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("pending"); // EventDesc of every Pending row, in order
+    QTest::addColumn<int>("history");         // History rows (logged, not prompted)
+    QTest::newRow("zone name") << QByteArray("#1234|Nri1BA15^FRONT DOOR^")
+                               << QStringList{u"Area 01: Burglary Alarm - Zone 015 (FRONT DOOR)"_s}
+                               << 0;
+    QTest::newRow("a real panel's restore with a name")
+        << QByteArray("#1234|Nri0KR1^TAST. 001 ^") << QStringList() << 1;
+    QTest::newRow("free text after the event") << QByteArray("#1234|NRR|AStart of dialler")
+                                               << QStringList{u"System: System Reset"_s} << 0;
+    QTest::newRow("burglary restore") << QByteArray("#1234|Nri1/BA015/BH015")
+                                      << QStringList{u"Area 01: Burglary Alarm - Zone 015"_s} << 1;
+    QByteArray twenty = "#1234|Nri1";
+    QStringList twentyShown;
+    for (int zone = 1; zone <= 20; ++zone) {
+        twenty += "/BA" + QByteArray::number(zone).rightJustified(3, '0');
+        twentyShown << u"Area 01: Burglary Alarm - Zone %1"_s.arg(zone, 3, 10, QLatin1Char('0'));
+    }
+    QTest::newRow("twenty events") << twenty << twentyShown << 0;
+}
+
+// SIA messages as real panels send them: names and text stay with their
+// event and raise none of their own, restores are restores, and every event
+// of a message is stored before its ACK.
+void TestDc09Listener::siaMessagesAsPanelsSendThem()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, pending);
+    QFETCH(int, history);
+    Station s;
+    TcpPanel panel(s.listener->tcpPort());
+    panel.send(message("SIA-DCS", "0005", "1", "ABCD01", data, keyOf("1")));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
+    QCOMPARE(s.commsData(), QStringList{u"[#1234|"_s + QString::fromLatin1(data.mid(6)) + u']'});
+    QStringList shown;
+    store::Statement q = s.store->database().exec(u"SELECT EventDesc FROM Pending ORDER BY ID"_s);
+    while (q.next())
+        shown << q.value(0).toString();
+    QCOMPARE(shown, pending);
+    QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM History"_s).toInt(), history);
 }
 
 void TestDc09Listener::repeatIsAcknowledgedAndStoredOnce_data()
