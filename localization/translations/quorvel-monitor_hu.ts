@@ -1784,6 +1784,12 @@ Monitor</translation>
             <translation>%s UDP-port: %s</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C707">
+            <source>Two IP transmitters are registered as %s (line prefix and account are numbers: 0 and 00 are the same). Their messages are refused until one of them is removed in the account manager.</source>
+            <comment>TwoIPTransmittersAreRegisteredAsLinePref</comment>
+            <translation>Két IP-adó van nyilvántartva %s azonosítóval (a vonalelőtag és a fiókszám szám: a 0 és a 00 ugyanaz). Üzeneteiket a program elutasítja, amíg az egyiket el nem távolítják az ügyfélkezelőben.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C652">
             <source>IP transmitter %s is not registered: its messages are refused (DUH). Register it in the account manager.</source>
             <comment>IPTransmitterIsNotRegisteredItsMessagesA</comment>
@@ -1969,10 +1975,22 @@ Fogadott adat: %s</translation>
             <translation>Nem nyilvántartott ügyfél</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C711">
+            <source>An SIA message of %d characters is too long to be read: %s</source>
+            <comment>AnSIAMessageOfCharactersIsTooLongToBeRea</comment>
+            <translation>Egy %d karakteres SIA-üzenet túl hosszú, nem olvasható: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C625">
             <source>Unknown SIA event %s</source>
             <comment>UnknownSIAEvent</comment>
             <translation>Ismeretlen SIA-esemény: %s</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C712">
+            <source>Unknown SIA event %s (%s)</source>
+            <comment>UnknownSIAEvent2</comment>
+            <translation>Ismeretlen SIA-esemény: %s (%s)</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C157">
@@ -3172,6 +3190,12 @@ account number.</source>
             <translation>nincs ügyfélszám</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C713">
+            <source>too many events</source>
+            <comment>TooManyEvents</comment>
+            <translation>túl sok esemény</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C628">
             <source>no event code</source>
             <comment>NoEventCode</comment>
@@ -3429,6 +3453,12 @@ Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a t�
             <source>Received Communication Data</source>
             <comment>ReceivedCommunicationData</comment>
             <translation>Fogadott kommunikációs adatok</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C708">
+            <source>Whole message:</source>
+            <comment>WholeMessage</comment>
+            <translation>Teljes üzenet:</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -3886,6 +3916,12 @@ Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a t�
     </context>
     <context>
         <name>transmitters</name>
+        <message id="C669">
+            <source>Line prefix %s, account %s is already registered for account %s.</source>
+            <comment>LinePrefixAccountIsAlreadyRegisteredForA</comment>
+            <translation>A(z) %s vonalelőtag és %s azonosító már fel van véve a(z) %s ügyfélhez.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
         <message id="C660">
             <source>The line prefix must be 1 to 6 hex digits (0-9, A-F).</source>
             <comment>TheLinePrefixMustBe1To6HexDigits09AF</comment>
@@ -3910,12 +3946,6 @@ Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a t�
             <translation>Az AES-kulcs 32, 48 vagy 64 hexadecimális jegy (128, 192 vagy 256 bit) lehet.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="C664">
-            <source>Encryption cannot be required without a key.</source>
-            <comment>EncryptionCannotBeRequiredWithoutAKey</comment>
-            <translation>Kulcs nélkül a titkosítás nem tehető kötelezővé.</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
         <message id="C665">
             <source>The supervision interval must be 0 to %d minutes.</source>
             <comment>TheSupervisionIntervalMustBe0ToMinutes</comment>
@@ -3925,10 +3955,16 @@ Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a t�
     </context>
     <context>
         <name>transmitterspage</name>
-        <message id="C666">
-            <source>Encryption required</source>
-            <comment>EncryptionRequired</comment>
-            <translation>Titkosítás kötelező</translation>
+        <message id="C709">
+            <source>Also accept plain messages</source>
+            <comment>AlsoAcceptPlainMessages</comment>
+            <translation>Titkosítatlan üzeneteket is fogad</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C710">
+            <source>Anyone who reaches the receiver can send plain messages in this transmitter's name. Leave this off unless the panel cannot encrypt.</source>
+            <comment>AnyoneWhoReachesTheReceiverCanSendPlainM</comment>
+            <translation>A vevőt elérő bárki küldhet titkosítatlan üzenetet ennek az adónak a nevében. Csak akkor kapcsolja be, ha a központ nem tud titkosítani.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C667">
@@ -3941,12 +3977,6 @@ Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a t�
             <source>set (%d-bit)</source>
             <comment>SetBit</comment>
             <translation>beállítva (%d bites)</translation>
-            <extra-loc-version>1</extra-loc-version>
-        </message>
-        <message id="C669">
-            <source>Line prefix %s, account %s is already registered for account %s.</source>
-            <comment>LinePrefixAccountIsAlreadyRegisteredForA</comment>
-            <translation>A(z) %s vonalelőtag és %s azonosító már fel van véve a(z) %s ügyfélhez.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="C670">
@@ -5246,10 +5276,16 @@ Szoftveres (XON/XOFF)</translation>
             <translation>nincs</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
-        <message id="P368">
-            <source>Encryption required</source>
-            <comment>cbEncRequired.Caption</comment>
-            <translation>Titkosítás kötelező</translation>
+        <message id="P387">
+            <source>Also accept plain messages</source>
+            <comment>cbAcceptPlain.Caption</comment>
+            <translation>Titkosítatlan üzeneteket is fogad</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="P388">
+            <source>Anyone who reaches the receiver can send plain messages in this transmitter's name. Leave this off unless the panel cannot encrypt.</source>
+            <comment>lblPlainWarning.Caption</comment>
+            <translation>A vevőt elérő bárki küldhet titkosítatlan üzenetet ennek az adónak a nevében. Csak akkor kapcsolja be, ha a központ nem tud titkosítani.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
         <message id="P369">

@@ -81,6 +81,14 @@ QList<Row> rows()
          u"Unknown SIA event %s"_s,
          {u"XZ005"_s},
          u"Unknown SIA event XZ005"_s},
+        {"unknown SIA event with text",
+         u"Unknown SIA event %s (%s)"_s,
+         {u"XZ005"_s, u"FRONT DOOR"_s},
+         u"Unknown SIA event XZ005 (FRONT DOOR)"_s},
+        {"SIA message too long",
+         u"An SIA message of %d characters is too long to be read: %s"_s,
+         {9000, u"[#1234|NBA001"_s},
+         u"An SIA message of 9000 characters is too long to be read: [#1234|NBA001"_s},
         {"unregistered account",
          u"Account %s not registered - %s"_s,
          {u"9999"_s, u"Area 01: Burglary Alarm - Zone 005"_s},
@@ -242,6 +250,14 @@ QList<Row> rows()
          {u"L1 #ABCD01"_s, u"1234"_s},
          u"The encrypted messages of IP transmitter L1 #ABCD01 (account 1234) cannot be read: "
          u"check its AES key."_s},
+        {"dc09 two of one identity",
+         u"Two IP transmitters are registered as %s (line prefix and account are numbers: 0 and "
+         u"00 are the same). Their messages are refused until one of them is removed in the "
+         u"account manager."_s,
+         {u"0#1234"_s},
+         u"Two IP transmitters are registered as 0#1234 (line prefix and account are numbers: 0 "
+         u"and 00 are the same). Their messages are refused until one of them is removed in the "
+         u"account manager."_s},
         {"dc09 plain",
          u"IP transmitter %s (account %s) sent a message without the encryption it requires: "
          u"refused (DUH)."_s,
