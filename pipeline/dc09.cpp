@@ -5,6 +5,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -104,6 +105,13 @@ Fault readTail(QByteArrayView tail, Message &out)
         return Fault::Syntax;
     out.timestamp = parseTimestamp(in.rest());
     return out.timestamp ? Fault::None : Fault::Timestamp;
+}
+
+// Decrypted with the right key, a message is text: no control characters.
+bool readsAsText(QByteArrayView text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return quint8(c) < 0x20 || quint8(c) == 0x7F; });
 }
 
 bool knownToken(const QByteArray &token, Side side)
@@ -292,18 +300,22 @@ Parsed parse(QByteArrayView frame, const QDateTime &nowUtc, const KeyLookup &key
         const QByteArray plain = wellFormed && isValidKeyLength(key.size())
             ? aesCbc(key, QByteArray::fromHex(hex.toByteArray()), false)
             : QByteArray();
-        // The pad (1 to 16 bytes) ends at the first "|"; anything else is a
-        // wrong key or a damaged message.
+        // The pad runs to the first "|" and may be any length: some
+        // transmitters pad a block more than they need. What tells a wrong
+        // key is the rest: random bytes never read as data, brackets and a
+        // timestamp (fourteen digits and six marks, each in its place).
         const qsizetype bar = plain.indexOf('|');
-        if (bar < 0 || bar > kBlock) {
+        const QByteArrayView pad = QByteArrayView(plain).first(std::max<qsizetype>(bar, 0));
+        if (bar < 0 || pad.contains('[') || pad.contains(']')) {
             out.fault = Fault::Encrypted;
             return out;
         }
-        out.fault = readTail(QByteArrayView(plain).sliced(bar + 1), m);
-        if (out.fault == Fault::Syntax)
-            out.fault = Fault::Encrypted;
-        else if (out.fault == Fault::None && !m.timestamp)
-            out.fault = Fault::Timestamp;
+        const QByteArrayView text = QByteArrayView(plain).sliced(bar + 1);
+        out.fault = readTail(text, m);
+        if (out.fault != Fault::None)
+            out.fault = Fault::Encrypted; // a timestamp that does not read is a wrong key too
+        else if (!m.timestamp)
+            out.fault = readsAsText(text) ? Fault::Timestamp : Fault::Encrypted;
     }
     if (out.fault == Fault::None && m.timestamp && side == Side::Receiver) {
         const qint64 ahead = nowUtc.secsTo(*m.timestamp);

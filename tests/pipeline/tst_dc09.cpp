@@ -61,6 +61,8 @@ private slots:
     void encryptedFaults();
     void readsMessagesEncryptedElsewhere_data();
     void readsMessagesEncryptedElsewhere();
+    void padOfAnyLength_data();
+    void padOfAnyLength();
 
     void answers();
     void streamCutter();
@@ -299,6 +301,68 @@ void TestDc09::readsMessagesEncryptedElsewhere()
     QVERIFY(parsed.message.encrypted);
     QCOMPARE(parsed.message.data, QByteArray("#1234|1130 01 015"));
     QCOMPARE(*parsed.message.timestamp, kNow.addSecs(-3));
+}
+
+void TestDc09::padOfAnyLength_data()
+{
+    // The plain text of the encrypted region, built here: pad, "|", data,
+    // "]", timestamp; the data is filled with "x" up to whole blocks.
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("wrongKey");
+    QTest::addColumn<int>("fault");
+    using F = dc09::Fault;
+    const auto row = [](const char *name, const QByteArray &pad, F fault,
+                        const QByteArray &stamp = ts(-3), QByteArray data = "#1234|1130 01 015",
+                        const QByteArray &bar = "|", bool wrongKey = false) {
+        while ((pad.size() + bar.size() + data.size() + 1 + stamp.size()) % 16 != 0)
+            data += 'x';
+        QTest::newRow(name) << pad + bar + data + "]" + stamp << data << wrongKey << int(fault);
+    };
+    QByteArray binary; // every byte a pad may hold
+    for (int c = 0; c < 256; ++c) {
+        if (c != '|' && c != '[' && c != ']')
+            binary += char(c);
+    }
+    row("no pad", "", F::None);
+    row("pad of 1", "p", F::None);
+    row("pad of a whole block", QByteArray(16, 'p'), F::None);
+    row("pad of 17", QByteArray(17, 'p'), F::None);
+    row("pad of 33", QByteArray(33, '\xA5'), F::None);
+    row("pad of every byte allowed", binary, F::None);
+    row("'[' in the pad", QByteArray(8, 'p') + "[" + QByteArray(8, 'p'), F::Encrypted);
+    row("']' in the pad", QByteArray(17, 'p') + "]", F::Encrypted);
+    row("no '|' after the pad", QByteArray(17, 'p'), F::Encrypted, ts(-3), "#1234/1130", "");
+    row("wrong key, long pad", QByteArray(17, 'p'), F::Encrypted, ts(-3), "#1234|1130 01 015", "|",
+        true);
+    row("timestamp that does not read", QByteArray(17, 'p'), F::Encrypted,
+        "_09:26:5x,03-14-2026");
+    row("long pad, stale timestamp", QByteArray(17, 'p'), F::Timestamp, ts(-60));
+    row("long pad, no timestamp", QByteArray(17, 'p'), F::Timestamp, "");
+    row("no timestamp and not text", QByteArray(17, 'p'), F::Encrypted, "", "#1234|\x01\x02");
+}
+
+// Transmitters pad to whole blocks, and some pad a block more than they
+// need: any pad is taken; what a wrong key leaves is told from it by the
+// rest, which then never reads as data and a timestamp.
+void TestDc09::padOfAnyLength()
+{
+    QFETCH(QByteArray, plain);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, wrongKey);
+    QFETCH(int, fault);
+    const QByteArray key = dc09::keyFromHex("00112233445566778899AABBCCDDEEFF");
+    const QByteArray other = dc09::keyFromHex("FFEEDDCCBBAA99887766554433221100");
+    QCOMPARE(plain.size() % 16, 0);
+    const QByteArray body = "\"*ADM-CID\"0042L0#1234[" +
+                            dc09::aesCbc(wrongKey ? other : key, plain, true).toHex().toUpper();
+    const dc09::Parsed parsed = dc09::parse(
+        framed(body), kNow, [&](const QByteArray &, const QByteArray &) { return key; });
+    QCOMPARE(int(parsed.fault), fault);
+    if (fault == int(dc09::Fault::None)) {
+        QCOMPARE(parsed.message.data, data);
+        QCOMPARE(*parsed.message.timestamp, kNow.addSecs(-3));
+    }
 }
 
 void TestDc09::answers()
