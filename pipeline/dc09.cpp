@@ -397,42 +397,53 @@ QByteArray nak(const QDateTime &nowUtc)
 
 QList<QByteArray> StreamCutter::feed(QByteArrayView bytes, int *dropped)
 {
+    // One pass over the bytes, however they arrive: the search for the end
+    // of the message under way resumes where the last one stopped.
     QList<QByteArray> messages;
+    const auto drop = [dropped] {
+        if (dropped)
+            ++*dropped;
+    };
     m_buffer.append(bytes);
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype lf = m_buffer.indexOf(kLF, start);
-        if (lf < 0) {
-            start = m_buffer.size(); // nothing here begins a message
-            break;
-        }
-        const qsizetype cr = m_buffer.indexOf(kCR, lf + 1);
-        // A later LF before the CR starts over: the message before it was cut short.
-        const qsizetype nextLf = m_buffer.indexOf(kLF, lf + 1);
-        if (nextLf >= 0 && (cr < 0 || nextLf < cr)) {
-            if (dropped)
-                ++*dropped;
-            start = nextLf;
-            continue;
-        }
-        if (cr < 0) {
-            start = lf;
-            if (m_buffer.size() - lf > kMaxMessageLength) {
-                if (dropped)
-                    ++*dropped;
-                start = m_buffer.size();
+    const qsizetype size = m_buffer.size();
+    const char *const at = m_buffer.constData();
+    qsizetype start = 0;       // the LF of the message under way
+    qsizetype scan = m_scanned; // searched up to here for its end
+    while (start < size) {
+        if (at[start] != kLF) {
+            const qsizetype lf = m_buffer.indexOf(kLF, start);
+            if (lf < 0) {
+                start = size; // nothing here begins a message
+                break;
             }
+            start = lf;
+            scan = lf + 1;
+        }
+        qsizetype end = std::max(scan, start + 1);
+        while (end < size && at[end] != kCR && at[end] != kLF)
+            ++end;
+        if (end == size) {
+            if (size - start - 1 > kMaxMessageLength) {
+                drop(); // never ends: no message is this long
+                start = size;
+            }
+            scan = size;
             break;
         }
-        if (cr - lf - 1 > kMaxMessageLength) {
-            if (dropped)
-                ++*dropped;
+        if (at[end] == kLF) {
+            drop(); // cut short by the next message
         } else {
-            messages.append(m_buffer.sliced(lf + 1, cr - lf - 1));
+            if (end - start - 1 > kMaxMessageLength)
+                drop();
+            else
+                messages.append(m_buffer.sliced(start + 1, end - start - 1));
+            ++end;
         }
-        start = cr + 1;
+        start = end;
+        scan = end + 1;
     }
     m_buffer.remove(0, start);
+    m_scanned = m_buffer.isEmpty() ? 0 : scan - start;
     return messages;
 }
 

@@ -119,7 +119,8 @@ public:
     qsizetype buffered() const { return m_buffer.size(); }
 
 private:
-    QByteArray m_buffer;
+    QByteArray m_buffer; // from the LF of the message under way
+    qsizetype m_scanned = 0; // how far it was searched for its end
 };
 
 } // namespace pipeline::dc09

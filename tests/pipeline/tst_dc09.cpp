@@ -413,6 +413,21 @@ void TestDc09::streamCutter()
     QCOMPARE(dropped, 1);
     QVERIFY(bounded.buffered() <= dc09::kMaxMessageLength);
     QCOMPARE(bounded.feed(a, &dropped), QList<QByteArray>{a.mid(1).chopped(1)});
+
+    // A run of LFs, each cutting the one before short, is read in one pass,
+    // whether it comes at once or in pieces.
+    const QByteArray lineFeeds(4 << 20, '\n');
+    dc09::StreamCutter atOnce;
+    dropped = 0;
+    QCOMPARE(atOnce.feed(lineFeeds + a, &dropped), QList<QByteArray>{a.mid(1).chopped(1)});
+    QCOMPARE(dropped, lineFeeds.size());
+    dc09::StreamCutter inPieces;
+    const QByteArray longRun = "\n" + QByteArray(dc09::kMaxMessageLength - 1, 'x');
+    got.clear();
+    for (qsizetype at = 0; at < longRun.size(); at += 3)
+        got += inPieces.feed(longRun.mid(at, 3));
+    got += inPieces.feed("\r" + a);
+    QCOMPARE(got, (QList<QByteArray>{longRun.mid(1), a.mid(1).chopped(1)}));
 }
 
 void TestDc09::keyFromHex_data()
