@@ -139,6 +139,26 @@ quint16 crc16(QByteArrayView bytes)
     return crc;
 }
 
+bool isFramed(QByteArrayView frame)
+{
+    return frame.size() >= 8 && frame.size() <= kMaxMessageLength && frame[4] == '0' &&
+           hexValue(frame.first(4)) && hexValue(frame.sliced(5, 3));
+}
+
+bool isAnswer(QByteArrayView frame)
+{
+    if (frame.size() < 10 || frame[8] != '"')
+        return false;
+    const QByteArrayView rest = frame.sliced(9, std::min<qsizetype>(frame.size() - 9, 34));
+    const qsizetype quote = rest.indexOf('"');
+    if (quote < 0)
+        return false;
+    QByteArrayView token = rest.first(quote);
+    if (token.startsWith('*'))
+        token = token.sliced(1);
+    return token == "ACK" || token == "NAK" || token == "DUH";
+}
+
 bool isValidKeyLength(qsizetype bytes)
 {
     return bytes == 16 || bytes == 24 || bytes == 32;
@@ -221,16 +241,12 @@ std::optional<QDateTime> parseTimestamp(QByteArrayView text)
 Parsed parse(QByteArrayView frame, const QDateTime &nowUtc, const KeyLookup &keyFor, Side side)
 {
     Parsed out;
-    if (frame.size() < 8 || frame.size() > kMaxMessageLength || frame[4] != '0') {
+    if (!isFramed(frame)) {
         out.fault = Fault::Framing;
         return out;
     }
     const std::optional<int> crc = hexValue(frame.first(4));
     const std::optional<int> length = hexValue(frame.sliced(5, 3));
-    if (!crc || !length) {
-        out.fault = Fault::Framing;
-        return out;
-    }
     const QByteArrayView bodyText = frame.sliced(8);
     if (bodyText.size() != *length) {
         out.fault = Fault::Length;

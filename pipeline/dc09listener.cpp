@@ -28,6 +28,12 @@ namespace {
 // The Comms row's data field holds this many characters.
 constexpr int kMaxRowData = 30;
 
+// An item's tag for a refusal (NAK or DUH): only these are held back.
+constexpr int kRefusalTag = 2;
+// Peers whose refusals are counted one by one; beyond them, newcomers
+// share one count (a flood of forged senders).
+constexpr int kMaxRefusalPeers = 1024;
+
 qint64 monotonicMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -72,6 +78,20 @@ std::optional<quint16> portValue(const QString &text, bool *given)
     if (!ok || port == 0 || port > 65535)
         return std::nullopt;
     return quint16(port);
+}
+
+// One peer, as far as its share goes: an IPv4 address, or the /64 network
+// of an IPv6 address (one host holds all of it).
+QHostAddress peerOf(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return QHostAddress(v4);
+    Q_IPV6ADDR v6 = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        v6[i] = 0;
+    return QHostAddress(v6);
 }
 
 QHostAddress listenAddressOf(const QString &text)
@@ -367,9 +387,7 @@ void Dc09Listener::readUdp()
         const QNetworkDatagram datagram = m_udp->receiveDatagram(dc09::kMaxMessageLength + 16);
         // One message per datagram, framed as on a stream.
         dc09::StreamCutter cutter;
-        QList<QByteArray> messages = cutter.feed(datagram.data());
-        if (messages.isEmpty())
-            messages << datagram.data(); // answered NAK
+        const QList<QByteArray> messages = cutter.feed(datagram.data());
         for (const QByteArray &message : std::as_const(messages))
             enqueue(message, nullptr, datagram.senderAddress(), quint16(datagram.senderPort()));
     }
@@ -390,9 +408,21 @@ void Dc09Listener::enqueue(const QByteArray &message, QTcpSocket *socket,
     // Beyond its share a message gets no answer: the panel repeats it.
     if (!m_intake || !m_intake->hasRoom(this))
         return;
+    // An answer is never answered: two receivers would answer each other
+    // for as long as the network carries them.
+    if (dc09::isAnswer(message))
+        return;
+    // A datagram's sender may be forged: what is no message at all gets no
+    // answer, and no refusal is longer than what it answers, so that nobody
+    // can make the receiver send more at someone else than they sent.
+    const bool datagram = socket == nullptr;
+    if (datagram && !dc09::isFramed(message))
+        return;
     // Read as it comes: its time window is the one it arrived in, however
     // long it then waits behind a store held by another program.
     Verdict v = judge(message);
+    if (datagram && v.kind == Verdict::Answer && v.answer.size() > message.size() + 2)
+        return;
     IntakeItem item;
     item.source = this;
     item.origin = socket;
@@ -407,6 +437,8 @@ void Dc09Listener::enqueue(const QByteArray &message, QTcpSocket *socket,
         item.rows.append(v.moreRows);
     } else if (v.kind == Verdict::LinkTest) {
         item.tag = 1;
+    } else {
+        item.tag = kRefusalTag;
     }
     m_intake->submit(std::move(item));
 }
@@ -579,6 +611,10 @@ void Dc09Listener::send(const IntakeItem &to, const QByteArray &answer)
     if (answer.isEmpty())
         return; // a synthetic event: nobody to answer
     if (to.peerPort != 0) {
+        if (to.tag == kRefusalTag && !mayRefuse(to.peer)) {
+            emit withheld(answer);
+            return;
+        }
         if (m_udp)
             m_udp->writeDatagram(answer, to.peer, to.peerPort);
     } else if (auto *socket = qobject_cast<QTcpSocket *>(to.origin.data())) {
@@ -592,6 +628,30 @@ void Dc09Listener::send(const IntakeItem &to, const QByteArray &answer)
             socket->abort();
     }
     emit answered(answer);
+}
+
+bool Dc09Listener::mayRefuse(const QHostAddress &address)
+{
+    const qint64 now = monotonicMs();
+    const QHostAddress peer = peerOf(address);
+    auto it = m_refusals.find(peer);
+    if (it == m_refusals.end()) {
+        if (m_refusals.size() >= kMaxRefusalPeers && now - m_refusalsSweptMs >= 1000) {
+            m_refusalsSweptMs = now;
+            m_refusals.removeIf([now](const auto &share) { return now - share.value().sinceMs >= 1000; });
+        }
+        // A null address stands for every peer the table has no room for.
+        it = m_refusals.size() < kMaxRefusalPeers ? m_refusals.insert(peer, {now, 0})
+                                                   : m_refusals.find(QHostAddress());
+        if (it == m_refusals.end())
+            it = m_refusals.insert(QHostAddress(), {now, 0});
+    }
+    if (now - it->sinceMs >= 1000)
+        *it = {now, 0};
+    if (it->sent >= kMaxRefusalsPerSecond)
+        return false;
+    ++it->sent;
+    return true;
 }
 
 void Dc09Listener::heard(const QString &txKey)

@@ -163,6 +163,26 @@ private:
     QHash<QString, TxState> m_states;
     QSet<QByteArray> m_inUnit; // taken into the unit of work being filled
     bool m_leftUnread = false; // a connection's bytes wait for room in the intake
+
+    // What one peer may take of the receiver: anyone who reaches the ports
+    // can send anything, and a datagram's sender can be forged.
+public:
+    // Refusals (NAK, DUH) sent to one address in a second, at most; an ACK
+    // answers a registered transmitter and is never held back.
+    static constexpr int kMaxRefusalsPerSecond = 20;
+signals:
+    // A refusal that was due but not sent: its peer had its share.
+    void withheld(const QByteArray &answer);
+
+private:
+    struct RefusalShare
+    {
+        qint64 sinceMs = 0;
+        int sent = 0;
+    };
+    bool mayRefuse(const QHostAddress &address);
+    QHash<QHostAddress, RefusalShare> m_refusals; // by peer, bounded
+    qint64 m_refusalsSweptMs = 0;
 };
 
 } // namespace pipeline

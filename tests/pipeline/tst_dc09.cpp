@@ -63,6 +63,8 @@ private slots:
     void readsMessagesEncryptedElsewhere();
     void padOfAnyLength_data();
     void padOfAnyLength();
+    void answersAreKnownWhateverTheirCrc_data();
+    void answersAreKnownWhateverTheirCrc();
 
     void answers();
     void streamCutter();
@@ -363,6 +365,46 @@ void TestDc09::padOfAnyLength()
         QCOMPARE(parsed.message.data, data);
         QCOMPARE(*parsed.message.timestamp, kNow.addSecs(-3));
     }
+}
+
+void TestDc09::answersAreKnownWhateverTheirCrc_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<bool>("isFramed");
+    QTest::addColumn<bool>("isAnswer");
+    const QByteArray key = dc09::keyFromHex("00112233445566778899AABBCCDDEEFF");
+    dc09::Message to;
+    to.token = "ADM-CID";
+    to.sequence = "0001";
+    to.linePrefix = "0";
+    to.account = "1234";
+    const auto unframed = [](const QByteArray &framed) { return framed.mid(1).chopped(1); };
+    QTest::newRow("ack") << unframed(dc09::ack(to, {}, kNow)) << true << true;
+    to.encrypted = true;
+    QTest::newRow("encrypted ack") << unframed(dc09::ack(to, key, kNow)) << true << true;
+    QTest::newRow("nak") << unframed(dc09::nak(kNow)) << true << true;
+    QTest::newRow("duh") << unframed(dc09::duh(to)) << true << true;
+    QTest::newRow("ack with a bad crc") << framed("\"ACK\"0001L0#1234[]", 1) << true << true;
+    QTest::newRow("ack with a bad header") << QByteArray("ZZZZ0012\"ACK\"0001L0#1234[]") << false
+                                           << true;
+    QTest::newRow("adm-cid") << framed("\"ADM-CID\"0001L0#1234[#1234|1130 01 015]") << true
+                             << false;
+    QTest::newRow("null") << framed("\"NULL\"0001L0#1234[]") << true << false;
+    QTest::newRow("a longer token") << framed("\"ACKS\"0001L0#1234[]") << true << false;
+    QTest::newRow("unclosed token") << framed("\"ACK") << true << false;
+    QTest::newRow("empty") << QByteArray() << false << false;
+    QTest::newRow("text") << QByteArray("hello") << false << false;
+    QTest::newRow("length not led by 0") << framed("\"NULL\"0001L0#1234[]").replace(4, 1, "1")
+                                         << false << false;
+}
+
+void TestDc09::answersAreKnownWhateverTheirCrc()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(bool, isFramed);
+    QFETCH(bool, isAnswer);
+    QCOMPARE(dc09::isFramed(frame), isFramed);
+    QCOMPARE(dc09::isAnswer(frame), isAnswer);
 }
 
 void TestDc09::answers()

@@ -143,9 +143,9 @@ public:
 class UdpPanel
 {
 public:
-    UdpPanel()
+    explicit UdpPanel(const QHostAddress &from = QHostAddress::LocalHost)
     {
-        socket.bind(QHostAddress::LocalHost, 0);
+        socket.bind(from, 0);
         QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [this] {
             while (socket.hasPendingDatagrams())
                 answers << socket.receiveDatagram().data().mid(1).chopped(1);
@@ -184,6 +184,9 @@ private slots:
     void repeatIsAcknowledgedAndStoredOnce();
     void unknownTransmitterIsToldOnce();
     void floodOfUnknownTransmittersLeavesAlarmsThrough();
+    void answersAreNeverAnswered_data();
+    void answersAreNeverAnswered();
+    void refusalsToOnePeerAreHeldBack();
     void heldStoreIsNotAnsweredUntilStored();
     void silentTransmitterFailsOnceAndRestores();
     void linkFailureOutlivesItsReceiver();
@@ -258,7 +261,7 @@ void TestDc09Listener::answersAndRows_data()
         message("ADM-CID", "0019", "1", "ABCD01", "#ABCD01|1130 01 015"), false, "DUH", false, {});
     row("wrong key", message("ADM-CID", "0020", "1", "ABCD01", adm, keyOf("3")), false, "DUH",
         false, {});
-    row("not a message", QByteArray("\nhello\r"), true, "NAK", false, {});
+    row("not a message", QByteArray("\nhello\r"), false, "NAK", false, {});
 }
 
 void TestDc09Listener::answersAndRows()
@@ -418,11 +421,13 @@ void TestDc09Listener::floodOfUnknownTransmittersLeavesAlarmsThrough()
 {
     constexpr int kFlood = 10000;
     Station s;
-    int refused = 0;
-    QObject::connect(s.listener.get(), &Dc09Listener::answered, [&](const QByteArray &answer) {
+    int refused = 0; // sent, or held back once the flooder had its share
+    const auto count = [&](const QByteArray &answer) {
         if (answer.contains("\"DUH\""))
             ++refused;
-    });
+    };
+    QObject::connect(s.listener.get(), &Dc09Listener::answered, count);
+    QObject::connect(s.listener.get(), &Dc09Listener::withheld, count);
     QList<QByteArray> flood;
     for (int i = 0; i < kFlood; ++i) {
         const QByteArray account = QByteArray::number(0x100000 + i, 16).toUpper();
@@ -489,6 +494,115 @@ void TestDc09Listener::floodOfUnknownTransmittersLeavesAlarmsThrough()
     QCOMPARE(summaries, 1);
     QCOMPARE(single, core::Notices::kFloodSources);
     QVERIFY(s.messages.errors.isEmpty());
+}
+
+void TestDc09Listener::answersAreNeverAnswered_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("udp");
+    dc09::Message to;
+    to.sequence = "0001";
+    to.receiver = "1";
+    to.linePrefix = "1";
+    to.account = "ABCD01";
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray ack = dc09::ack(to, {}, now);
+    to.encrypted = true;
+    const QByteArray encryptedAck = dc09::ack(to, keyOf("1"), now);
+    QByteArray damagedAck = ack;
+    damagedAck[2] = damagedAck[2] == '0' ? '1' : '0';
+    // Shorter than the NAK it would get.
+    QByteArray damagedNull = message("NULL", "0002", "0", "1234", {});
+    damagedNull[2] = damagedNull[2] == '0' ? '1' : '0';
+    QVERIFY(damagedNull.size() < dc09::nak(now).size());
+
+    QTest::newRow("ack") << ack << true;
+    QTest::newRow("ack on a stream") << ack << false;
+    QTest::newRow("encrypted ack") << encryptedAck << true;
+    QTest::newRow("nak") << dc09::nak(now) << true;
+    QTest::newRow("nak on a stream") << dc09::nak(now) << false;
+    QTest::newRow("duh") << dc09::duh(to) << true;
+    QTest::newRow("ack with a bad crc") << damagedAck << true;
+    QTest::newRow("ack with a bad crc on a stream") << damagedAck << false;
+    QTest::newRow("empty datagram") << QByteArray() << true;
+    QTest::newRow("lf cr") << QByteArray("\n\r") << true;
+    QTest::newRow("not framed") << "\n" + QByteArray(200, 'x') + "\r" << true;
+    QTest::newRow("damaged, shorter than a nak") << damagedNull << true;
+}
+
+// Another receiver's answers, and datagrams anyone could forge that are no
+// message, get no answer: one forged datagram between two receivers would
+// otherwise start an exchange that never ends. The panel's next message is
+// answered as ever, and is the only one.
+void TestDc09Listener::answersAreNeverAnswered()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, udp);
+    Station s;
+    int answered = 0;
+    QObject::connect(s.listener.get(), &Dc09Listener::answered, [&] { ++answered; });
+    const QByteArray next = message("NULL", "0099", "0", "1234", {});
+    UdpPanel udpPanel;
+    std::unique_ptr<TcpPanel> tcp;
+    QList<QByteArray> *answers = &udpPanel.answers;
+    if (udp) {
+        udpPanel.send(s.listener->udpPort(), bytes);
+        udpPanel.send(s.listener->udpPort(), next);
+    } else {
+        tcp = std::make_unique<TcpPanel>(s.listener->tcpPort());
+        answers = &tcp->answers;
+        tcp->send(bytes + next);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!answers->isEmpty(), kAnswerMs);
+    QCOMPARE(answers->size(), 1);
+    const dc09::Message got = readAnswer("\n" + answers->first() + "\r");
+    QCOMPARE(got.token, QByteArray("ACK"));
+    QCOMPARE(got.sequence, QByteArray("0099"));
+    QCOMPARE(answered, 1);
+    QVERIFY(s.messages.notices.isEmpty());
+}
+
+// A flood of damaged datagrams from one address (whose sender may be
+// forged) gets a few refusals a second; another address still gets its
+// own, and a registered panel behind the flooded address its ACK.
+void TestDc09Listener::refusalsToOnePeerAreHeldBack()
+{
+    constexpr int kFlood = 200;
+    Station s;
+    int naks = 0, withheld = 0;
+    QObject::connect(s.listener.get(), &Dc09Listener::answered, [&](const QByteArray &answer) {
+        naks += answer.contains("\"NAK\"") ? 1 : 0;
+    });
+    QObject::connect(s.listener.get(), &Dc09Listener::withheld, [&] { ++withheld; });
+    QByteArray damaged = message("ADM-CID", "0001", "0", "1234", "#1234|1130 01 015");
+    damaged[2] = damaged[2] == '0' ? '1' : '0';
+    const quint16 port = s.listener->udpPort();
+    UdpPanel flooder;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kFlood; ++i) {
+        flooder.send(port, damaged);
+        if (i % 50 == 49)
+            QCoreApplication::processEvents(); // the kernel keeps them all
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(naks + withheld, kFlood, kAnswerMs);
+    const qint64 seconds = clock.elapsed() / 1000 + 1;
+    QTRY_COMPARE_WITH_TIMEOUT(int(flooder.answers.size()), naks, kAnswerMs);
+    qInfo("%d damaged datagrams in %lld ms: %d refused, %d held back", kFlood, clock.elapsed(),
+          naks, withheld);
+    QVERIFY(naks >= 1);
+    QVERIFY2(naks <= Dc09Listener::kMaxRefusalsPerSecond * (seconds + 1), qPrintable(QString::number(naks)));
+
+    UdpPanel other(QHostAddress(u"127.0.0.2"_s));
+    other.send(port, damaged);
+    QTRY_COMPARE_WITH_TIMEOUT(other.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(other.answers.first()), QByteArray("NAK"));
+
+    UdpPanel panel;
+    panel.send(port, message("ADM-CID", "0002", "0", "1234", "#1234|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
 }
 
 // Another program holds the store: no answer meanwhile (the panel repeats),
