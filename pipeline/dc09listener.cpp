@@ -229,6 +229,14 @@ Dc09Listener::~Dc09Listener()
 bool Dc09Listener::open(const Dc09Options &options, QString *error)
 {
     close();
+    if (!m_readTimer) {
+        m_readTimer = new QTimer(this);
+        m_readTimer->setSingleShot(true);
+        connect(m_readTimer, &QTimer::timeout, this, [this] {
+            if (m_intake)
+                m_intake->process();
+        });
+    }
     const QHostAddress address = listenAddressOf(options.listenAddress);
     QStringList failures;
     if (options.tcpPort) {
@@ -331,9 +339,17 @@ void Dc09Listener::accept()
             continue;
         }
         m_cutters.insert(socket, {});
+        // What the socket holds is bounded too: beyond it the bytes wait in
+        // the network, and the peer is slowed down, not the receiver.
+        socket->setReadBufferSize(kReadSliceBytes);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { readTcp(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
-            readTcp(socket);
+            // What it sent before it closed is still read (at most one
+            // buffer); what finds no room is repeated on its next connection.
+            while (feedTcp(socket)) {
+            }
+            if (m_intake)
+                m_intake->process();
             m_cutters.remove(socket);
             socket->deleteLater();
         });
@@ -357,7 +373,9 @@ bool Dc09Listener::feedTcp(QTcpSocket *socket)
         m_leftUnread = true;
         return false;
     }
-    const QByteArray bytes = socket->readAll();
+    const QByteArray bytes = socket->read(kReadSliceBytes);
+    if (socket->bytesAvailable() > 0)
+        readLater();
     if (bytes.isEmpty())
         return false;
     for (const QByteArray &message : it->feed(bytes))
@@ -365,10 +383,17 @@ bool Dc09Listener::feedTcp(QTcpSocket *socket)
     return true;
 }
 
+void Dc09Listener::readLater()
+{
+    m_leftUnread = true;
+    if (m_readTimer && !m_readTimer->isActive())
+        m_readTimer->start(0);
+}
+
 bool Dc09Listener::pull(bool)
 {
-    // What waits unannounced in the sockets (left there while the intake
-    // was full) is taken when it has room again.
+    // What waits unannounced in the sockets (beyond a slice, or left there
+    // while the intake was full) is taken when it has room again.
     if (!m_leftUnread || !m_intake || !m_intake->hasRoom(this))
         return false;
     m_leftUnread = false;

@@ -170,6 +170,9 @@ public:
     // Refusals (NAK, DUH) sent to one address in a second, at most; an ACK
     // answers a registered transmitter and is never held back.
     static constexpr int kMaxRefusalsPerSecond = 20;
+    // A connection's bytes are read this many at a time: one that sent much
+    // waits for its next turn behind the others and the event loop.
+    static constexpr int kReadSliceBytes = 16 * 1024;
 signals:
     // A refusal that was due but not sent: its peer had its share.
     void withheld(const QByteArray &answer);
@@ -181,6 +184,10 @@ private:
         int sent = 0;
     };
     bool mayRefuse(const QHostAddress &address);
+    // Bytes were left in a connection: pull() reads them at the event
+    // loop's next turn, whether or not more arrive.
+    void readLater();
+    QTimer *m_readTimer = nullptr;
     QHash<QHostAddress, RefusalShare> m_refusals; // by peer, bounded
     qint64 m_refusalsSweptMs = 0;
 };

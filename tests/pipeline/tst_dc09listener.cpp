@@ -184,6 +184,7 @@ private slots:
     void repeatIsAcknowledgedAndStoredOnce();
     void unknownTransmitterIsToldOnce();
     void floodOfUnknownTransmittersLeavesAlarmsThrough();
+    void floodOfLineFeedsLeavesPanelsThrough();
     void answersAreNeverAnswered_data();
     void answersAreNeverAnswered();
     void refusalsToOnePeerAreHeldBack();
@@ -494,6 +495,43 @@ void TestDc09Listener::floodOfUnknownTransmittersLeavesAlarmsThrough()
     QCOMPARE(summaries, 1);
     QCOMPARE(single, core::Notices::kFloodSources);
     QVERIFY(s.messages.errors.isEmpty());
+}
+
+// A peer sends megabytes of LF, each the start of a message that never
+// ends, then link tests: the receiver never holds the event loop long (a
+// second is ages), a panel on another connection is answered, and so is
+// every link test once the bytes before it were read, though nothing
+// arrives after them.
+void TestDc09Listener::floodOfLineFeedsLeavesPanelsThrough()
+{
+    constexpr int kLinkTests = 2000;
+    Station s;
+    TcpPanel flooder(s.listener->tcpPort());
+    QByteArray bytes(4 << 20, '\n');
+    const QByteArray linkTest = message("NULL", "0001", "0", "1234", {});
+    for (int i = 0; i < kLinkTests; ++i)
+        bytes += linkTest;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0, longestStall = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticks.start(5);
+    flooder.send(bytes);
+    TcpPanel panel(s.listener->tcpPort());
+    panel.send(message("ADM-CID", "0042", "0", "1234", "#1234|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
+    QTRY_COMPARE_WITH_TIMEOUT(flooder.answers.size(), kLinkTests, kAnswerMs);
+    qInfo("%lld bytes of LF and %d link tests answered in %lld ms; the event loop waited %lld ms "
+          "at most",
+          qint64(4 << 20), kLinkTests, clock.elapsed(), longestStall);
+    QVERIFY2(longestStall < 1000, qPrintable(QString::number(longestStall)));
+    QCOMPARE(tokenOf(flooder.answers.last()), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
 }
 
 void TestDc09Listener::answersAreNeverAnswered_data()
