@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -236,6 +237,9 @@ bool Dc09Listener::open(const Dc09Options &options, QString *error)
             if (m_intake)
                 m_intake->process();
         });
+        m_idleTimer = new QTimer(this);
+        connect(m_idleTimer, &QTimer::timeout, this, &Dc09Listener::closeIdle);
+        setIdleTimeoutMs(m_idleTimeoutMs);
     }
     const QHostAddress address = listenAddressOf(options.listenAddress);
     QStringList failures;
@@ -267,12 +271,8 @@ bool Dc09Listener::open(const Dc09Options &options, QString *error)
 
 void Dc09Listener::close()
 {
-    for (QTcpSocket *socket : m_cutters.keys()) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-    }
-    m_cutters.clear();
+    for (QTcpSocket *socket : m_cutters.keys())
+        forget(socket);
     delete m_tcp;
     m_tcp = nullptr;
     delete m_udp;
@@ -333,12 +333,17 @@ QSet<QString> Dc09Listener::onlineTransmitters() const
 void Dc09Listener::accept()
 {
     while (QTcpSocket *socket = m_tcp->nextPendingConnection()) {
-        if (m_cutters.size() >= kMaxConnections) {
+        const QHostAddress peer = peerOf(socket->peerAddress());
+        if (m_cutters.size() >= kMaxConnections || m_perPeer.value(peer) >= kMaxConnectionsPerPeer) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         m_cutters.insert(socket, {});
+        m_connections.insert(socket, {peer, monotonicMs()});
+        ++m_perPeer[peer];
+        if (!m_idleTimer->isActive())
+            m_idleTimer->start();
         // What the socket holds is bounded too: beyond it the bytes wait in
         // the network, and the peer is slowed down, not the receiver.
         socket->setReadBufferSize(kReadSliceBytes);
@@ -348,10 +353,9 @@ void Dc09Listener::accept()
             // buffer); what finds no room is repeated on its next connection.
             while (feedTcp(socket)) {
             }
+            forget(socket);
             if (m_intake)
                 m_intake->process();
-            m_cutters.remove(socket);
-            socket->deleteLater();
         });
     }
 }
@@ -378,9 +382,51 @@ bool Dc09Listener::feedTcp(QTcpSocket *socket)
         readLater();
     if (bytes.isEmpty())
         return false;
-    for (const QByteArray &message : it->feed(bytes))
+    const QList<QByteArray> messages = it->feed(bytes);
+    if (!messages.isEmpty())
+        m_connections[socket].lastMessageMs = monotonicMs();
+    for (const QByteArray &message : messages)
         enqueue(message, socket, {}, 0);
     return true;
+}
+
+void Dc09Listener::setIdleTimeoutMs(int ms)
+{
+    m_idleTimeoutMs = ms;
+    // Closed within a quarter of the timeout after it ran out.
+    if (m_idleTimer)
+        m_idleTimer->setInterval(std::clamp(ms / 4, 10, 1000));
+}
+
+void Dc09Listener::closeIdle()
+{
+    const qint64 now = monotonicMs();
+    QList<QTcpSocket *> idle;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+        if (now - it->lastMessageMs > m_idleTimeoutMs)
+            idle << it.key();
+    }
+    // What the intake holds of theirs is still stored; its answer goes
+    // nowhere, and the panel repeats it on its next connection.
+    for (QTcpSocket *socket : std::as_const(idle))
+        forget(socket);
+    if (m_connections.isEmpty())
+        m_idleTimer->stop();
+}
+
+void Dc09Listener::forget(QTcpSocket *socket)
+{
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    m_cutters.remove(socket);
+    const auto connection = m_connections.constFind(socket);
+    if (connection != m_connections.cend()) {
+        const auto count = m_perPeer.find(connection->peer);
+        if (count != m_perPeer.end() && --*count <= 0)
+            m_perPeer.erase(count);
+        m_connections.erase(connection);
+    }
 }
 
 void Dc09Listener::readLater()

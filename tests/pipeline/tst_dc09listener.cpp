@@ -185,6 +185,8 @@ private slots:
     void unknownTransmitterIsToldOnce();
     void floodOfUnknownTransmittersLeavesAlarmsThrough();
     void floodOfLineFeedsLeavesPanelsThrough();
+    void idleConnectionsAreClosed();
+    void onePeerCannotTakeEveryConnection();
     void answersAreNeverAnswered_data();
     void answersAreNeverAnswered();
     void refusalsToOnePeerAreHeldBack();
@@ -532,6 +534,68 @@ void TestDc09Listener::floodOfLineFeedsLeavesPanelsThrough()
     QVERIFY2(longestStall < 1000, qPrintable(QString::number(longestStall)));
     QCOMPARE(tokenOf(flooder.answers.last()), QByteArray("ACK"));
     QCOMPARE(s.rows(), 1);
+}
+
+// A connection that never sends, and one that trickles bytes without ever
+// ending a message, are closed once the timeout runs out; a panel that
+// keeps sending keeps its connection.
+void TestDc09Listener::idleConnectionsAreClosed()
+{
+    constexpr int kTimeoutMs = 1000;
+    Station s;
+    s.listener->setIdleTimeoutMs(kTimeoutMs);
+    const quint16 port = s.listener->tcpPort();
+    TcpPanel idle(port);
+    TcpPanel trickler(port);
+    TcpPanel panel(port);
+    trickler.send("\n");
+    QTimer every;
+    QObject::connect(&every, &QTimer::timeout, [&] {
+        trickler.send("0");
+        panel.send(message("NULL", "0001", "0", "1234", {}));
+    });
+    every.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(idle.socket.state(), QAbstractSocket::UnconnectedState, kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(trickler.socket.state(), QAbstractSocket::UnconnectedState, kAnswerMs);
+    QVERIFY2(clock.elapsed() >= kTimeoutMs - 100, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(kTimeoutMs + 500);
+    QCOMPARE(panel.socket.state(), QAbstractSocket::ConnectedState);
+    QVERIFY(panel.answers.size() >= 10);
+}
+
+// 256 idle connections from one address: only its share is kept, and a
+// panel from another address still connects and is answered.
+void TestDc09Listener::onePeerCannotTakeEveryConnection()
+{
+    Station s;
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < Dc09Listener::kMaxConnections; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QVERIFY(socket->bind(QHostAddress(u"127.0.0.2"_s), 0));
+        socket->connectToHost(QHostAddress::LocalHost, s.listener->tcpPort());
+        idle.push_back(std::move(socket));
+        if (i % 16 == 15)
+            QCoreApplication::processEvents(); // the receiver accepts them
+    }
+    const auto count = [&](QAbstractSocket::SocketState state) {
+        return int(std::count_if(idle.cbegin(), idle.cend(),
+                                 [state](const auto &socket) { return socket->state() == state; }));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(count(QAbstractSocket::ConnectedState) +
+                                     count(QAbstractSocket::UnconnectedState) ==
+                                 Dc09Listener::kMaxConnections &&
+                             count(QAbstractSocket::ConnectedState) ==
+                                 Dc09Listener::kMaxConnectionsPerPeer,
+                             kAnswerMs);
+
+    TcpPanel panel(s.listener->tcpPort());
+    panel.send(message("ADM-CID", "0042", "0", "1234", "#1234|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
+    QCOMPARE(count(QAbstractSocket::ConnectedState), Dc09Listener::kMaxConnectionsPerPeer);
 }
 
 void TestDc09Listener::answersAreNeverAnswered_data()
