@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of fuzz_dc09: a key-choice byte, the key, then
 DC-09 messages as panels send them (plain and encrypted with each key size).
-Encryption goes through the openssl command (AES-CBC, zero IV, no padding)."""
+Encryption goes through the openssl command (AES-CBC, zero IV, no padding).
+Also writes that of fuzz_dc09_inner: a choice byte (key size, receiver
+number) and the fields of a message, each ended by 0x1E."""
 import os
 import subprocess
 import sys
@@ -52,5 +54,35 @@ def main(out_dir):
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(data)
 
+def inner(choice, token, seq=b"0001", receiver=b"", line=b"0", account=b"1234", data=b"",
+          extended=(), ts=TS, pad=b""):
+    fields = [token, seq, receiver, line, account, data, b"\x1f".join(extended), ts, pad]
+    return bytes([choice | (4 if receiver else 0)]) + b"".join(f + b"\x1e" for f in fields)
+
+def main_inner(out_dir):
+    os.makedirs(out_dir, exist_ok=True)
+    seeds = {
+        "adm-cid": inner(0, b"ADM-CID", data=b"#1234|1130 01 015", ts=b""),
+        "sia-dcs": inner(0, b"SIA-DCS", receiver=b"A1", data=b"#1234|Nri1/BA015",
+                         extended=(b"Xlon", b"Ylat")),
+        "null": inner(0, b"NULL", line=b"00", account=b"abcdef"),
+        "bad timestamp": inner(0, b"NULL", ts=b"_09:26:50,02-30-2026"),
+        "unknown token": inner(0, b"XYZ-ABC", data=b"#1234|x"),
+        "answer token": inner(0, b"ACK"),
+    }
+    for choice in (1, 2, 3):
+        bits = 64 + 64 * choice
+        seeds["aes-%d" % bits] = inner(choice, b"ADM-CID", data=b"#1234|1130 01 015")
+        seeds["aes-%d pad of 17" % bits] = inner(choice, b"SIA-DCS", receiver=b"1",
+                                                 data=b"#1234|Nri1/BA015", pad=b"q" * 17)
+        seeds["aes-%d pad with a bracket" % bits] = inner(choice, b"NULL", pad=b"[" * 3)
+        seeds["aes-%d untimed" % bits] = inner(choice, b"ADM-CID", data=b"#1234|1130 01 015",
+                                               ts=b"")
+    for name, data in seeds.items():
+        with open(os.path.join(out_dir, name.replace(" ", "-")), "wb") as f:
+            f.write(data)
+
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus", "fuzz_dc09"))
+    corpus = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(corpus, "fuzz_dc09"))
+    main_inner(sys.argv[2] if len(sys.argv) > 2 else os.path.join(corpus, "fuzz_dc09_inner"))

@@ -5,6 +5,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -106,6 +107,13 @@ Fault readTail(QByteArrayView tail, Message &out)
     return out.timestamp ? Fault::None : Fault::Timestamp;
 }
 
+// Decrypted with the right key, a message is text: no control characters.
+bool readsAsText(QByteArrayView text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return quint8(c) < 0x20 || quint8(c) == 0x7F; });
+}
+
 bool knownToken(const QByteArray &token, Side side)
 {
     if (side == Side::Transmitter)
@@ -129,6 +137,26 @@ quint16 crc16(QByteArrayView bytes)
             crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
     }
     return crc;
+}
+
+bool isFramed(QByteArrayView frame)
+{
+    return frame.size() >= 8 && frame.size() <= kMaxMessageLength && frame[4] == '0' &&
+           hexValue(frame.first(4)) && hexValue(frame.sliced(5, 3));
+}
+
+bool isAnswer(QByteArrayView frame)
+{
+    if (frame.size() < 10 || frame[8] != '"')
+        return false;
+    const QByteArrayView rest = frame.sliced(9, std::min<qsizetype>(frame.size() - 9, 34));
+    const qsizetype quote = rest.indexOf('"');
+    if (quote < 0)
+        return false;
+    QByteArrayView token = rest.first(quote);
+    if (token.startsWith('*'))
+        token = token.sliced(1);
+    return token == "ACK" || token == "NAK" || token == "DUH";
 }
 
 bool isValidKeyLength(qsizetype bytes)
@@ -213,16 +241,12 @@ std::optional<QDateTime> parseTimestamp(QByteArrayView text)
 Parsed parse(QByteArrayView frame, const QDateTime &nowUtc, const KeyLookup &keyFor, Side side)
 {
     Parsed out;
-    if (frame.size() < 8 || frame.size() > kMaxMessageLength || frame[4] != '0') {
+    if (!isFramed(frame)) {
         out.fault = Fault::Framing;
         return out;
     }
     const std::optional<int> crc = hexValue(frame.first(4));
     const std::optional<int> length = hexValue(frame.sliced(5, 3));
-    if (!crc || !length) {
-        out.fault = Fault::Framing;
-        return out;
-    }
     const QByteArrayView bodyText = frame.sliced(8);
     if (bodyText.size() != *length) {
         out.fault = Fault::Length;
@@ -292,18 +316,22 @@ Parsed parse(QByteArrayView frame, const QDateTime &nowUtc, const KeyLookup &key
         const QByteArray plain = wellFormed && isValidKeyLength(key.size())
             ? aesCbc(key, QByteArray::fromHex(hex.toByteArray()), false)
             : QByteArray();
-        // The pad (1 to 16 bytes) ends at the first "|"; anything else is a
-        // wrong key or a damaged message.
+        // The pad runs to the first "|" and may be any length: some
+        // transmitters pad a block more than they need. What tells a wrong
+        // key is the rest: random bytes never read as data, brackets and a
+        // timestamp (fourteen digits and six marks, each in its place).
         const qsizetype bar = plain.indexOf('|');
-        if (bar < 0 || bar > kBlock) {
+        const QByteArrayView pad = QByteArrayView(plain).first(std::max<qsizetype>(bar, 0));
+        if (bar < 0 || pad.contains('[') || pad.contains(']')) {
             out.fault = Fault::Encrypted;
             return out;
         }
-        out.fault = readTail(QByteArrayView(plain).sliced(bar + 1), m);
-        if (out.fault == Fault::Syntax)
-            out.fault = Fault::Encrypted;
-        else if (out.fault == Fault::None && !m.timestamp)
-            out.fault = Fault::Timestamp;
+        const QByteArrayView text = QByteArrayView(plain).sliced(bar + 1);
+        out.fault = readTail(text, m);
+        if (out.fault != Fault::None)
+            out.fault = Fault::Encrypted; // a timestamp that does not read is a wrong key too
+        else if (!m.timestamp)
+            out.fault = readsAsText(text) ? Fault::Timestamp : Fault::Encrypted;
     }
     if (out.fault == Fault::None && m.timestamp && side == Side::Receiver) {
         const qint64 ahead = nowUtc.secsTo(*m.timestamp);
@@ -385,42 +413,53 @@ QByteArray nak(const QDateTime &nowUtc)
 
 QList<QByteArray> StreamCutter::feed(QByteArrayView bytes, int *dropped)
 {
+    // One pass over the bytes, however they arrive: the search for the end
+    // of the message under way resumes where the last one stopped.
     QList<QByteArray> messages;
+    const auto drop = [dropped] {
+        if (dropped)
+            ++*dropped;
+    };
     m_buffer.append(bytes);
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype lf = m_buffer.indexOf(kLF, start);
-        if (lf < 0) {
-            start = m_buffer.size(); // nothing here begins a message
-            break;
-        }
-        const qsizetype cr = m_buffer.indexOf(kCR, lf + 1);
-        // A later LF before the CR starts over: the message before it was cut short.
-        const qsizetype nextLf = m_buffer.indexOf(kLF, lf + 1);
-        if (nextLf >= 0 && (cr < 0 || nextLf < cr)) {
-            if (dropped)
-                ++*dropped;
-            start = nextLf;
-            continue;
-        }
-        if (cr < 0) {
-            start = lf;
-            if (m_buffer.size() - lf > kMaxMessageLength) {
-                if (dropped)
-                    ++*dropped;
-                start = m_buffer.size();
+    const qsizetype size = m_buffer.size();
+    const char *const at = m_buffer.constData();
+    qsizetype start = 0;       // the LF of the message under way
+    qsizetype scan = m_scanned; // searched up to here for its end
+    while (start < size) {
+        if (at[start] != kLF) {
+            const qsizetype lf = m_buffer.indexOf(kLF, start);
+            if (lf < 0) {
+                start = size; // nothing here begins a message
+                break;
             }
+            start = lf;
+            scan = lf + 1;
+        }
+        qsizetype end = std::max(scan, start + 1);
+        while (end < size && at[end] != kCR && at[end] != kLF)
+            ++end;
+        if (end == size) {
+            if (size - start - 1 > kMaxMessageLength) {
+                drop(); // never ends: no message is this long
+                start = size;
+            }
+            scan = size;
             break;
         }
-        if (cr - lf - 1 > kMaxMessageLength) {
-            if (dropped)
-                ++*dropped;
+        if (at[end] == kLF) {
+            drop(); // cut short by the next message
         } else {
-            messages.append(m_buffer.sliced(lf + 1, cr - lf - 1));
+            if (end - start - 1 > kMaxMessageLength)
+                drop();
+            else
+                messages.append(m_buffer.sliced(start + 1, end - start - 1));
+            ++end;
         }
-        start = cr + 1;
+        start = end;
+        scan = end + 1;
     }
     m_buffer.remove(0, start);
+    m_scanned = m_buffer.isEmpty() ? 0 : scan - start;
     return messages;
 }
 

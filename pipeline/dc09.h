@@ -70,6 +70,14 @@ enum class Side { Receiver, Transmitter };
 Parsed parse(QByteArrayView frame, const QDateTime &nowUtc, const KeyLookup &keyFor = {},
              Side side = Side::Receiver);
 
+// Whether a whole message (without LF and CR) has a DC-09 header: CRC,
+// "0" and length in hex. What has none is no message at all.
+bool isFramed(QByteArrayView frame);
+// Whether a message is itself an answer (ACK, NAK or DUH, plain or
+// encrypted), whatever its CRC: a receiver answers none of them, so that
+// two receivers never answer each other.
+bool isAnswer(QByteArrayView frame);
+
 // A key given as hex text: 32, 48 or 64 hex digits. Empty when not one.
 QByteArray keyFromHex(QByteArrayView hex);
 bool isValidKeyLength(qsizetype bytes);
@@ -119,7 +127,8 @@ public:
     qsizetype buffered() const { return m_buffer.size(); }
 
 private:
-    QByteArray m_buffer;
+    QByteArray m_buffer; // from the LF of the message under way
+    qsizetype m_scanned = 0; // how far it was searched for its end
 };
 
 } // namespace pipeline::dc09

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -27,6 +28,12 @@ namespace {
 
 // The Comms row's data field holds this many characters.
 constexpr int kMaxRowData = 30;
+
+// An item's tag for a refusal (NAK or DUH): only these are held back.
+constexpr int kRefusalTag = 2;
+// Peers whose refusals are counted one by one; beyond them, newcomers
+// share one count (a flood of forged senders).
+constexpr int kMaxRefusalPeers = 1024;
 
 qint64 monotonicMs()
 {
@@ -73,6 +80,20 @@ std::optional<quint16> portValue(const QString &text, bool *given)
     if (!ok || port == 0 || port > 65535)
         return std::nullopt;
     return quint16(port);
+}
+
+// One peer, as far as its share goes: an IPv4 address, or the /64 network
+// of an IPv6 address (one host holds all of it).
+QHostAddress peerOf(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return QHostAddress(v4);
+    Q_IPV6ADDR v6 = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        v6[i] = 0;
+    return QHostAddress(v6);
 }
 
 QHostAddress listenAddressOf(const QString &text)
@@ -210,6 +231,17 @@ Dc09Listener::~Dc09Listener()
 bool Dc09Listener::open(const Dc09Options &options, QString *error)
 {
     close();
+    if (!m_readTimer) {
+        m_readTimer = new QTimer(this);
+        m_readTimer->setSingleShot(true);
+        connect(m_readTimer, &QTimer::timeout, this, [this] {
+            if (m_intake)
+                m_intake->process();
+        });
+        m_idleTimer = new QTimer(this);
+        connect(m_idleTimer, &QTimer::timeout, this, &Dc09Listener::closeIdle);
+        setIdleTimeoutMs(m_idleTimeoutMs);
+    }
     const QHostAddress address = listenAddressOf(options.listenAddress);
     QStringList failures;
     if (options.tcpPort) {
@@ -240,12 +272,8 @@ bool Dc09Listener::open(const Dc09Options &options, QString *error)
 
 void Dc09Listener::close()
 {
-    for (QTcpSocket *socket : m_cutters.keys()) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-    }
-    m_cutters.clear();
+    for (QTcpSocket *socket : m_cutters.keys())
+        forget(socket);
     delete m_tcp;
     m_tcp = nullptr;
     delete m_udp;
@@ -326,17 +354,29 @@ QSet<QString> Dc09Listener::onlineTransmitters() const
 void Dc09Listener::accept()
 {
     while (QTcpSocket *socket = m_tcp->nextPendingConnection()) {
-        if (m_cutters.size() >= kMaxConnections) {
+        const QHostAddress peer = peerOf(socket->peerAddress());
+        if (m_cutters.size() >= kMaxConnections || m_perPeer.value(peer) >= kMaxConnectionsPerPeer) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         m_cutters.insert(socket, {});
+        m_connections.insert(socket, {peer, monotonicMs()});
+        ++m_perPeer[peer];
+        if (!m_idleTimer->isActive())
+            m_idleTimer->start();
+        // What the socket holds is bounded too: beyond it the bytes wait in
+        // the network, and the peer is slowed down, not the receiver.
+        socket->setReadBufferSize(kReadSliceBytes);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { readTcp(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
-            readTcp(socket);
-            m_cutters.remove(socket);
-            socket->deleteLater();
+            // What it sent before it closed is still read (at most one
+            // buffer); what finds no room is repeated on its next connection.
+            while (feedTcp(socket)) {
+            }
+            forget(socket);
+            if (m_intake)
+                m_intake->process();
         });
     }
 }
@@ -358,18 +398,69 @@ bool Dc09Listener::feedTcp(QTcpSocket *socket)
         m_leftUnread = true;
         return false;
     }
-    const QByteArray bytes = socket->readAll();
+    const QByteArray bytes = socket->read(kReadSliceBytes);
+    if (socket->bytesAvailable() > 0)
+        readLater();
     if (bytes.isEmpty())
         return false;
-    for (const QByteArray &message : it->feed(bytes))
+    const QList<QByteArray> messages = it->feed(bytes);
+    if (!messages.isEmpty())
+        m_connections[socket].lastMessageMs = monotonicMs();
+    for (const QByteArray &message : messages)
         enqueue(message, socket, {}, 0);
     return true;
 }
 
+void Dc09Listener::setIdleTimeoutMs(int ms)
+{
+    m_idleTimeoutMs = ms;
+    // Closed within a quarter of the timeout after it ran out.
+    if (m_idleTimer)
+        m_idleTimer->setInterval(std::clamp(ms / 4, 10, 1000));
+}
+
+void Dc09Listener::closeIdle()
+{
+    const qint64 now = monotonicMs();
+    QList<QTcpSocket *> idle;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+        if (now - it->lastMessageMs > m_idleTimeoutMs)
+            idle << it.key();
+    }
+    // What the intake holds of theirs is still stored; its answer goes
+    // nowhere, and the panel repeats it on its next connection.
+    for (QTcpSocket *socket : std::as_const(idle))
+        forget(socket);
+    if (m_connections.isEmpty())
+        m_idleTimer->stop();
+}
+
+void Dc09Listener::forget(QTcpSocket *socket)
+{
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    m_cutters.remove(socket);
+    const auto connection = m_connections.constFind(socket);
+    if (connection != m_connections.cend()) {
+        const auto count = m_perPeer.find(connection->peer);
+        if (count != m_perPeer.end() && --*count <= 0)
+            m_perPeer.erase(count);
+        m_connections.erase(connection);
+    }
+}
+
+void Dc09Listener::readLater()
+{
+    m_leftUnread = true;
+    if (m_readTimer && !m_readTimer->isActive())
+        m_readTimer->start(0);
+}
+
 bool Dc09Listener::pull(bool)
 {
-    // What waits unannounced in the sockets (left there while the intake
-    // was full) is taken when it has room again.
+    // What waits unannounced in the sockets (beyond a slice, or left there
+    // while the intake was full) is taken when it has room again.
     if (!m_leftUnread || !m_intake || !m_intake->hasRoom(this))
         return false;
     m_leftUnread = false;
@@ -388,9 +479,7 @@ void Dc09Listener::readUdp()
         const QNetworkDatagram datagram = m_udp->receiveDatagram(dc09::kMaxMessageLength + 16);
         // One message per datagram, framed as on a stream.
         dc09::StreamCutter cutter;
-        QList<QByteArray> messages = cutter.feed(datagram.data());
-        if (messages.isEmpty())
-            messages << datagram.data(); // answered NAK
+        const QList<QByteArray> messages = cutter.feed(datagram.data());
         for (const QByteArray &message : std::as_const(messages))
             enqueue(message, nullptr, datagram.senderAddress(), quint16(datagram.senderPort()));
     }
@@ -411,9 +500,21 @@ void Dc09Listener::enqueue(const QByteArray &message, QTcpSocket *socket,
     // Beyond its share a message gets no answer: the panel repeats it.
     if (!m_intake || !m_intake->hasRoom(this))
         return;
+    // An answer is never answered: two receivers would answer each other
+    // for as long as the network carries them.
+    if (dc09::isAnswer(message))
+        return;
+    // A datagram's sender may be forged: what is no message at all gets no
+    // answer, and no refusal is longer than what it answers, so that nobody
+    // can make the receiver send more at someone else than they sent.
+    const bool datagram = socket == nullptr;
+    if (datagram && !dc09::isFramed(message))
+        return;
     // Read as it comes: its time window is the one it arrived in, however
     // long it then waits behind a store held by another program.
     Verdict v = judge(message);
+    if (datagram && v.kind == Verdict::Answer && v.answer.size() > message.size() + 2)
+        return;
     IntakeItem item;
     item.source = this;
     item.origin = socket;
@@ -427,6 +528,8 @@ void Dc09Listener::enqueue(const QByteArray &message, QTcpSocket *socket,
         item.rows.append(v.row);
     } else if (v.kind == Verdict::LinkTest) {
         item.tag = 1;
+    } else {
+        item.tag = kRefusalTag;
     }
     m_intake->submit(std::move(item));
 }
@@ -585,6 +688,10 @@ void Dc09Listener::send(const IntakeItem &to, const QByteArray &answer)
     if (answer.isEmpty())
         return; // a synthetic event: nobody to answer
     if (to.peerPort != 0) {
+        if (to.tag == kRefusalTag && !mayRefuse(to.peer)) {
+            emit withheld(answer);
+            return;
+        }
         if (m_udp)
             m_udp->writeDatagram(answer, to.peer, to.peerPort);
     } else if (auto *socket = qobject_cast<QTcpSocket *>(to.origin.data())) {
@@ -598,6 +705,30 @@ void Dc09Listener::send(const IntakeItem &to, const QByteArray &answer)
             socket->abort();
     }
     emit answered(answer);
+}
+
+bool Dc09Listener::mayRefuse(const QHostAddress &address)
+{
+    const qint64 now = monotonicMs();
+    const QHostAddress peer = peerOf(address);
+    auto it = m_refusals.find(peer);
+    if (it == m_refusals.end()) {
+        if (m_refusals.size() >= kMaxRefusalPeers && now - m_refusalsSweptMs >= 1000) {
+            m_refusalsSweptMs = now;
+            m_refusals.removeIf([now](const auto &share) { return now - share.value().sinceMs >= 1000; });
+        }
+        // A null address stands for every peer the table has no room for.
+        it = m_refusals.size() < kMaxRefusalPeers ? m_refusals.insert(peer, {now, 0})
+                                                   : m_refusals.find(QHostAddress());
+        if (it == m_refusals.end())
+            it = m_refusals.insert(QHostAddress(), {now, 0});
+    }
+    if (now - it->sinceMs >= 1000)
+        *it = {now, 0};
+    if (it->sent >= kMaxRefusalsPerSecond)
+        return false;
+    ++it->sent;
+    return true;
 }
 
 void Dc09Listener::heard(const QString &txKey)

@@ -160,6 +160,53 @@ private:
     QSet<QString> m_ambiguous; // identities two rows share: refused
     qint64 m_lastPruneMs = -1;
     bool m_leftUnread = false; // a connection's bytes wait for room in the intake
+
+    // What one peer may take of the receiver: anyone who reaches the ports
+    // can send anything, and a datagram's sender can be forged.
+public:
+    // Refusals (NAK, DUH) sent to one address in a second, at most; an ACK
+    // answers a registered transmitter and is never held back.
+    static constexpr int kMaxRefusalsPerSecond = 20;
+    // A connection's bytes are read this many at a time: one that sent much
+    // waits for its next turn behind the others and the event loop.
+    static constexpr int kReadSliceBytes = 16 * 1024;
+    // Connections from one address (an IPv6 host: its /64), well below
+    // kMaxConnections: one peer never takes every place a panel needs.
+    static constexpr int kMaxConnectionsPerPeer = 32;
+    // A connection that completes no message for this long, from its start
+    // or its last message, is closed: a panel sends within seconds of
+    // connecting, and bytes that never end a message keep nothing open.
+    static constexpr int kIdleTimeoutMs = 30 * 1000;
+    void setIdleTimeoutMs(int ms); // tests make it shorter
+signals:
+    // A refusal that was due but not sent: its peer had its share.
+    void withheld(const QByteArray &answer);
+
+private:
+    struct RefusalShare
+    {
+        qint64 sinceMs = 0;
+        int sent = 0;
+    };
+    bool mayRefuse(const QHostAddress &address);
+    // Bytes were left in a connection: pull() reads them at the event
+    // loop's next turn, whether or not more arrive.
+    void readLater();
+    QTimer *m_readTimer = nullptr;
+    QHash<QHostAddress, RefusalShare> m_refusals; // by peer, bounded
+    qint64 m_refusalsSweptMs = 0;
+
+    struct Connection
+    {
+        QHostAddress peer;
+        qint64 lastMessageMs = 0; // or when it connected
+    };
+    void closeIdle();
+    void forget(QTcpSocket *socket);
+    QHash<QTcpSocket *, Connection> m_connections;
+    QHash<QHostAddress, int> m_perPeer; // connections by peer
+    QTimer *m_idleTimer = nullptr;      // one for every connection
+    int m_idleTimeoutMs = kIdleTimeoutMs;
 };
 
 } // namespace pipeline

@@ -11,9 +11,9 @@ bash scripts/deps.sh --test
 
 build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-20}"
-targets=(${FUZZ_TARGETS:-fuzz_receiverframes fuzz_eventmessage fuzz_dc09 fuzz_datetext fuzz_panelfile fuzz_lzq fuzz_langfile fuzz_langresource fuzz_langheader fuzz_tsfile})
+targets=(${FUZZ_TARGETS:-fuzz_receiverframes fuzz_eventmessage fuzz_dc09 fuzz_dc09_inner fuzz_datetext fuzz_panelfile fuzz_lzq fuzz_langfile fuzz_langresource fuzz_langheader fuzz_tsfile})
 # Longest input per target: panel data files hold images of up to 256 KiB.
-max_len() { case "$1" in fuzz_panelfile) echo 270000 ;; fuzz_dc09) echo 9000 ;; *) echo 4096 ;; esac; }
+max_len() { case "$1" in fuzz_panelfile) echo 270000 ;; fuzz_dc09) echo 9000 ;; fuzz_dc09_inner) echo 4200 ;; *) echo 4096 ;; esac; }
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -61,6 +61,10 @@ private slots:
     void encryptedFaults();
     void readsMessagesEncryptedElsewhere_data();
     void readsMessagesEncryptedElsewhere();
+    void padOfAnyLength_data();
+    void padOfAnyLength();
+    void answersAreKnownWhateverTheirCrc_data();
+    void answersAreKnownWhateverTheirCrc();
 
     void answers();
     void streamCutter();
@@ -301,6 +305,108 @@ void TestDc09::readsMessagesEncryptedElsewhere()
     QCOMPARE(*parsed.message.timestamp, kNow.addSecs(-3));
 }
 
+void TestDc09::padOfAnyLength_data()
+{
+    // The plain text of the encrypted region, built here: pad, "|", data,
+    // "]", timestamp; the data is filled with "x" up to whole blocks.
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("wrongKey");
+    QTest::addColumn<int>("fault");
+    using F = dc09::Fault;
+    const auto row = [](const char *name, const QByteArray &pad, F fault,
+                        const QByteArray &stamp = ts(-3), QByteArray data = "#1234|1130 01 015",
+                        const QByteArray &bar = "|", bool wrongKey = false) {
+        while ((pad.size() + bar.size() + data.size() + 1 + stamp.size()) % 16 != 0)
+            data += 'x';
+        QTest::newRow(name) << pad + bar + data + "]" + stamp << data << wrongKey << int(fault);
+    };
+    QByteArray binary; // every byte a pad may hold
+    for (int c = 0; c < 256; ++c) {
+        if (c != '|' && c != '[' && c != ']')
+            binary += char(c);
+    }
+    row("no pad", "", F::None);
+    row("pad of 1", "p", F::None);
+    row("pad of a whole block", QByteArray(16, 'p'), F::None);
+    row("pad of 17", QByteArray(17, 'p'), F::None);
+    row("pad of 33", QByteArray(33, '\xA5'), F::None);
+    row("pad of every byte allowed", binary, F::None);
+    row("'[' in the pad", QByteArray(8, 'p') + "[" + QByteArray(8, 'p'), F::Encrypted);
+    row("']' in the pad", QByteArray(17, 'p') + "]", F::Encrypted);
+    row("no '|' after the pad", QByteArray(17, 'p'), F::Encrypted, ts(-3), "#1234/1130", "");
+    row("wrong key, long pad", QByteArray(17, 'p'), F::Encrypted, ts(-3), "#1234|1130 01 015", "|",
+        true);
+    row("timestamp that does not read", QByteArray(17, 'p'), F::Encrypted,
+        "_09:26:5x,03-14-2026");
+    row("long pad, stale timestamp", QByteArray(17, 'p'), F::Timestamp, ts(-60));
+    row("long pad, no timestamp", QByteArray(17, 'p'), F::Timestamp, "");
+    row("no timestamp and not text", QByteArray(17, 'p'), F::Encrypted, "", "#1234|\x01\x02");
+}
+
+// Transmitters pad to whole blocks, and some pad a block more than they
+// need: any pad is taken; what a wrong key leaves is told from it by the
+// rest, which then never reads as data and a timestamp.
+void TestDc09::padOfAnyLength()
+{
+    QFETCH(QByteArray, plain);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, wrongKey);
+    QFETCH(int, fault);
+    const QByteArray key = dc09::keyFromHex("00112233445566778899AABBCCDDEEFF");
+    const QByteArray other = dc09::keyFromHex("FFEEDDCCBBAA99887766554433221100");
+    QCOMPARE(plain.size() % 16, 0);
+    const QByteArray body = "\"*ADM-CID\"0042L0#1234[" +
+                            dc09::aesCbc(wrongKey ? other : key, plain, true).toHex().toUpper();
+    const dc09::Parsed parsed = dc09::parse(
+        framed(body), kNow, [&](const QByteArray &, const QByteArray &) { return key; });
+    QCOMPARE(int(parsed.fault), fault);
+    if (fault == int(dc09::Fault::None)) {
+        QCOMPARE(parsed.message.data, data);
+        QCOMPARE(*parsed.message.timestamp, kNow.addSecs(-3));
+    }
+}
+
+void TestDc09::answersAreKnownWhateverTheirCrc_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<bool>("isFramed");
+    QTest::addColumn<bool>("isAnswer");
+    const QByteArray key = dc09::keyFromHex("00112233445566778899AABBCCDDEEFF");
+    dc09::Message to;
+    to.token = "ADM-CID";
+    to.sequence = "0001";
+    to.linePrefix = "0";
+    to.account = "1234";
+    const auto unframed = [](const QByteArray &framed) { return framed.mid(1).chopped(1); };
+    QTest::newRow("ack") << unframed(dc09::ack(to, {}, kNow)) << true << true;
+    to.encrypted = true;
+    QTest::newRow("encrypted ack") << unframed(dc09::ack(to, key, kNow)) << true << true;
+    QTest::newRow("nak") << unframed(dc09::nak(kNow)) << true << true;
+    QTest::newRow("duh") << unframed(dc09::duh(to)) << true << true;
+    QTest::newRow("ack with a bad crc") << framed("\"ACK\"0001L0#1234[]", 1) << true << true;
+    QTest::newRow("ack with a bad header") << QByteArray("ZZZZ0012\"ACK\"0001L0#1234[]") << false
+                                           << true;
+    QTest::newRow("adm-cid") << framed("\"ADM-CID\"0001L0#1234[#1234|1130 01 015]") << true
+                             << false;
+    QTest::newRow("null") << framed("\"NULL\"0001L0#1234[]") << true << false;
+    QTest::newRow("a longer token") << framed("\"ACKS\"0001L0#1234[]") << true << false;
+    QTest::newRow("unclosed token") << framed("\"ACK") << true << false;
+    QTest::newRow("empty") << QByteArray() << false << false;
+    QTest::newRow("text") << QByteArray("hello") << false << false;
+    QTest::newRow("length not led by 0") << framed("\"NULL\"0001L0#1234[]").replace(4, 1, "1")
+                                         << false << false;
+}
+
+void TestDc09::answersAreKnownWhateverTheirCrc()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(bool, isFramed);
+    QFETCH(bool, isAnswer);
+    QCOMPARE(dc09::isFramed(frame), isFramed);
+    QCOMPARE(dc09::isAnswer(frame), isAnswer);
+}
+
 void TestDc09::answers()
 {
     dc09::Message to;
@@ -349,6 +455,21 @@ void TestDc09::streamCutter()
     QCOMPARE(dropped, 1);
     QVERIFY(bounded.buffered() <= dc09::kMaxMessageLength);
     QCOMPARE(bounded.feed(a, &dropped), QList<QByteArray>{a.mid(1).chopped(1)});
+
+    // A run of LFs, each cutting the one before short, is read in one pass,
+    // whether it comes at once or in pieces.
+    const QByteArray lineFeeds(4 << 20, '\n');
+    dc09::StreamCutter atOnce;
+    dropped = 0;
+    QCOMPARE(atOnce.feed(lineFeeds + a, &dropped), QList<QByteArray>{a.mid(1).chopped(1)});
+    QCOMPARE(dropped, lineFeeds.size());
+    dc09::StreamCutter inPieces;
+    const QByteArray longRun = "\n" + QByteArray(dc09::kMaxMessageLength - 1, 'x');
+    got.clear();
+    for (qsizetype at = 0; at < longRun.size(); at += 3)
+        got += inPieces.feed(longRun.mid(at, 3));
+    got += inPieces.feed("\r" + a);
+    QCOMPARE(got, (QList<QByteArray>{longRun.mid(1), a.mid(1).chopped(1)}));
 }
 
 void TestDc09::keyFromHex_data()

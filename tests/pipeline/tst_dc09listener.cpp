@@ -173,9 +173,9 @@ public:
 class UdpPanel
 {
 public:
-    UdpPanel()
+    explicit UdpPanel(const QHostAddress &from = QHostAddress::LocalHost)
     {
-        socket.bind(QHostAddress::LocalHost, 0);
+        socket.bind(from, 0);
         QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [this] {
             while (socket.hasPendingDatagrams())
                 answers << socket.receiveDatagram().data().mid(1).chopped(1);
@@ -220,6 +220,12 @@ private slots:
     void timestampsAroundClockChanges();
     void unknownTransmitterIsToldOnce();
     void floodOfUnknownTransmittersLeavesAlarmsThrough();
+    void floodOfLineFeedsLeavesPanelsThrough();
+    void idleConnectionsAreClosed();
+    void onePeerCannotTakeEveryConnection();
+    void answersAreNeverAnswered_data();
+    void answersAreNeverAnswered();
+    void refusalsToOnePeerAreHeldBack();
     void heldStoreIsNotAnsweredUntilStored();
     void silentTransmitterFailsOnceAndRestores();
     void linkFailureOutlivesItsReceiver();
@@ -305,7 +311,7 @@ void TestDc09Listener::answersAndRows_data()
         "#ABCD04|1130 01 015", keyOf("4")), false, "ACK", true, {u"181234E13001015"_s});
     row("wrong key", message("ADM-CID", "0020", "1", "ABCD01", adm, keyOf("3")), false, "DUH",
         false, {});
-    row("not a message", QByteArray("\nhello\r"), true, "NAK", false, {});
+    row("not a message", QByteArray("\nhello\r"), false, "NAK", false, {});
 }
 
 void TestDc09Listener::answersAndRows()
@@ -641,11 +647,13 @@ void TestDc09Listener::floodOfUnknownTransmittersLeavesAlarmsThrough()
 {
     constexpr int kFlood = 10000;
     Station s;
-    int refused = 0;
-    QObject::connect(s.listener.get(), &Dc09Listener::answered, [&](const QByteArray &answer) {
+    int refused = 0; // sent, or held back once the flooder had its share
+    const auto count = [&](const QByteArray &answer) {
         if (answer.contains("\"DUH\""))
             ++refused;
-    });
+    };
+    QObject::connect(s.listener.get(), &Dc09Listener::answered, count);
+    QObject::connect(s.listener.get(), &Dc09Listener::withheld, count);
     QList<QByteArray> flood;
     for (int i = 0; i < kFlood; ++i) {
         const QByteArray account = QByteArray::number(0x100000 + i, 16).toUpper();
@@ -712,6 +720,214 @@ void TestDc09Listener::floodOfUnknownTransmittersLeavesAlarmsThrough()
     QCOMPARE(summaries, 1);
     QCOMPARE(single, core::Notices::kFloodSources);
     QVERIFY(s.messages.errors.isEmpty());
+}
+
+// A peer sends megabytes of LF, each the start of a message that never
+// ends, then link tests: the receiver never holds the event loop long (a
+// second is ages), a panel on another connection is answered, and so is
+// every link test once the bytes before it were read, though nothing
+// arrives after them.
+void TestDc09Listener::floodOfLineFeedsLeavesPanelsThrough()
+{
+    constexpr int kLinkTests = 2000;
+    Station s;
+    TcpPanel flooder(s.listener->tcpPort());
+    QByteArray bytes(4 << 20, '\n');
+    const QByteArray linkTest = message("NULL", "0001", "0", "1234", {});
+    for (int i = 0; i < kLinkTests; ++i)
+        bytes += linkTest;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0, longestStall = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticks.start(5);
+    flooder.send(bytes);
+    TcpPanel panel(s.listener->tcpPort());
+    panel.send(message("ADM-CID", "0042", "0", "1234", "#1234|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
+    QTRY_COMPARE_WITH_TIMEOUT(flooder.answers.size(), kLinkTests, kAnswerMs);
+    qInfo("%lld bytes of LF and %d link tests answered in %lld ms; the event loop waited %lld ms "
+          "at most",
+          qint64(4 << 20), kLinkTests, clock.elapsed(), longestStall);
+    QVERIFY2(longestStall < 1000, qPrintable(QString::number(longestStall)));
+    QCOMPARE(tokenOf(flooder.answers.last()), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
+}
+
+// A connection that never sends, and one that trickles bytes without ever
+// ending a message, are closed once the timeout runs out; a panel that
+// keeps sending keeps its connection.
+void TestDc09Listener::idleConnectionsAreClosed()
+{
+    constexpr int kTimeoutMs = 1000;
+    Station s;
+    s.listener->setIdleTimeoutMs(kTimeoutMs);
+    const quint16 port = s.listener->tcpPort();
+    TcpPanel idle(port);
+    TcpPanel trickler(port);
+    TcpPanel panel(port);
+    trickler.send("\n");
+    QTimer every;
+    QObject::connect(&every, &QTimer::timeout, [&] {
+        trickler.send("0");
+        panel.send(message("NULL", "0001", "0", "1234", {}));
+    });
+    every.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(idle.socket.state(), QAbstractSocket::UnconnectedState, kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(trickler.socket.state(), QAbstractSocket::UnconnectedState, kAnswerMs);
+    QVERIFY2(clock.elapsed() >= kTimeoutMs - 100, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(kTimeoutMs + 500);
+    QCOMPARE(panel.socket.state(), QAbstractSocket::ConnectedState);
+    QVERIFY(panel.answers.size() >= 10);
+}
+
+// 256 idle connections from one address: only its share is kept, and a
+// panel from another address still connects and is answered.
+void TestDc09Listener::onePeerCannotTakeEveryConnection()
+{
+    Station s;
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < Dc09Listener::kMaxConnections; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QVERIFY(socket->bind(QHostAddress(u"127.0.0.2"_s), 0));
+        socket->connectToHost(QHostAddress::LocalHost, s.listener->tcpPort());
+        idle.push_back(std::move(socket));
+        if (i % 16 == 15)
+            QCoreApplication::processEvents(); // the receiver accepts them
+    }
+    const auto count = [&](QAbstractSocket::SocketState state) {
+        return int(std::count_if(idle.cbegin(), idle.cend(),
+                                 [state](const auto &socket) { return socket->state() == state; }));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(count(QAbstractSocket::ConnectedState) +
+                                     count(QAbstractSocket::UnconnectedState) ==
+                                 Dc09Listener::kMaxConnections &&
+                             count(QAbstractSocket::ConnectedState) ==
+                                 Dc09Listener::kMaxConnectionsPerPeer,
+                             kAnswerMs);
+
+    TcpPanel panel(s.listener->tcpPort());
+    panel.send(message("ADM-CID", "0042", "0", "1234", "#1234|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
+    QCOMPARE(count(QAbstractSocket::ConnectedState), Dc09Listener::kMaxConnectionsPerPeer);
+}
+
+void TestDc09Listener::answersAreNeverAnswered_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("udp");
+    dc09::Message to;
+    to.sequence = "0001";
+    to.receiver = "1";
+    to.linePrefix = "1";
+    to.account = "ABCD01";
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray ack = dc09::ack(to, {}, now);
+    to.encrypted = true;
+    const QByteArray encryptedAck = dc09::ack(to, keyOf("1"), now);
+    QByteArray damagedAck = ack;
+    damagedAck[2] = damagedAck[2] == '0' ? '1' : '0';
+    // Shorter than the NAK it would get.
+    QByteArray damagedNull = message("NULL", "0002", "0", "1234", {});
+    damagedNull[2] = damagedNull[2] == '0' ? '1' : '0';
+    QVERIFY(damagedNull.size() < dc09::nak(now).size());
+
+    QTest::newRow("ack") << ack << true;
+    QTest::newRow("ack on a stream") << ack << false;
+    QTest::newRow("encrypted ack") << encryptedAck << true;
+    QTest::newRow("nak") << dc09::nak(now) << true;
+    QTest::newRow("nak on a stream") << dc09::nak(now) << false;
+    QTest::newRow("duh") << dc09::duh(to) << true;
+    QTest::newRow("ack with a bad crc") << damagedAck << true;
+    QTest::newRow("ack with a bad crc on a stream") << damagedAck << false;
+    QTest::newRow("empty datagram") << QByteArray() << true;
+    QTest::newRow("lf cr") << QByteArray("\n\r") << true;
+    QTest::newRow("not framed") << "\n" + QByteArray(200, 'x') + "\r" << true;
+    QTest::newRow("damaged, shorter than a nak") << damagedNull << true;
+}
+
+// Another receiver's answers, and datagrams anyone could forge that are no
+// message, get no answer: one forged datagram between two receivers would
+// otherwise start an exchange that never ends. The panel's next message is
+// answered as ever, and is the only one.
+void TestDc09Listener::answersAreNeverAnswered()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, udp);
+    Station s;
+    int answered = 0;
+    QObject::connect(s.listener.get(), &Dc09Listener::answered, [&] { ++answered; });
+    const QByteArray next = message("NULL", "0099", "0", "1234", {});
+    UdpPanel udpPanel;
+    std::unique_ptr<TcpPanel> tcp;
+    QList<QByteArray> *answers = &udpPanel.answers;
+    if (udp) {
+        udpPanel.send(s.listener->udpPort(), bytes);
+        udpPanel.send(s.listener->udpPort(), next);
+    } else {
+        tcp = std::make_unique<TcpPanel>(s.listener->tcpPort());
+        answers = &tcp->answers;
+        tcp->send(bytes + next);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!answers->isEmpty(), kAnswerMs);
+    QCOMPARE(answers->size(), 1);
+    const dc09::Message got = readAnswer("\n" + answers->first() + "\r");
+    QCOMPARE(got.token, QByteArray("ACK"));
+    QCOMPARE(got.sequence, QByteArray("0099"));
+    QCOMPARE(answered, 1);
+    QVERIFY(s.messages.notices.isEmpty());
+}
+
+// A flood of damaged datagrams from one address (whose sender may be
+// forged) gets a few refusals a second; another address still gets its
+// own, and a registered panel behind the flooded address its ACK.
+void TestDc09Listener::refusalsToOnePeerAreHeldBack()
+{
+    constexpr int kFlood = 200;
+    Station s;
+    int naks = 0, withheld = 0;
+    QObject::connect(s.listener.get(), &Dc09Listener::answered, [&](const QByteArray &answer) {
+        naks += answer.contains("\"NAK\"") ? 1 : 0;
+    });
+    QObject::connect(s.listener.get(), &Dc09Listener::withheld, [&] { ++withheld; });
+    QByteArray damaged = message("ADM-CID", "0001", "0", "1234", "#1234|1130 01 015");
+    damaged[2] = damaged[2] == '0' ? '1' : '0';
+    const quint16 port = s.listener->udpPort();
+    UdpPanel flooder;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kFlood; ++i) {
+        flooder.send(port, damaged);
+        if (i % 50 == 49)
+            QCoreApplication::processEvents(); // the kernel keeps them all
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(naks + withheld, kFlood, kAnswerMs);
+    const qint64 seconds = clock.elapsed() / 1000 + 1;
+    QTRY_COMPARE_WITH_TIMEOUT(int(flooder.answers.size()), naks, kAnswerMs);
+    qInfo("%d damaged datagrams in %lld ms: %d refused, %d held back", kFlood, clock.elapsed(),
+          naks, withheld);
+    QVERIFY(naks >= 1);
+    QVERIFY2(naks <= Dc09Listener::kMaxRefusalsPerSecond * (seconds + 1), qPrintable(QString::number(naks)));
+
+    UdpPanel other(QHostAddress(u"127.0.0.2"_s));
+    other.send(port, damaged);
+    QTRY_COMPARE_WITH_TIMEOUT(other.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(other.answers.first()), QByteArray("NAK"));
+
+    UdpPanel panel;
+    panel.send(port, message("ADM-CID", "0002", "0", "1234", "#1234|1130 01 015"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.answers.size(), 1, kAnswerMs);
+    QCOMPARE(tokenOf(panel.answers.first()), QByteArray("ACK"));
+    QCOMPARE(s.rows(), 1);
 }
 
 // Another program holds the store: no answer meanwhile (the panel repeats),
