@@ -65,6 +65,23 @@ public:
     // panel's repeat and a replay: longer than any timestamp window.
     static constexpr int kRepeatWindowMs = 5 * 60 * 1000;
 
+    // What one peer may take of the receiver: anyone who reaches the ports
+    // can send anything, and a datagram's sender can be forged.
+    // Refusals (NAK, DUH) sent to one address in a second, at most; an ACK
+    // answers a registered transmitter and is never held back.
+    static constexpr int kMaxRefusalsPerSecond = 20;
+    // A connection's bytes are read this many at a time: one that sent much
+    // waits for its next turn behind the others and the event loop.
+    static constexpr int kReadSliceBytes = 16 * 1024;
+    // Connections from one address (an IPv6 host: its /64), well below
+    // kMaxConnections: one peer never takes every place a panel needs.
+    static constexpr int kMaxConnectionsPerPeer = 32;
+    // A connection that completes no message for this long, from its start
+    // or its last message, is closed: a panel sends within seconds of
+    // connecting, and bytes that never end a message keep nothing open.
+    static constexpr int kIdleTimeoutMs = 30 * 1000;
+    void setIdleTimeoutMs(int ms); // tests make it shorter
+
     explicit Dc09Listener(store::TDMod &dm, QObject *parent = nullptr);
     ~Dc09Listener() override;
 
@@ -103,6 +120,8 @@ public:
 signals:
     void onlineCountChanged(int count);
     void answered(const QByteArray &answer);
+    // A refusal that was due but not sent: its peer had its share.
+    void withheld(const QByteArray &answer);
 
 private:
     // What a message comes to once read.
@@ -161,28 +180,7 @@ private:
     qint64 m_lastPruneMs = -1;
     bool m_leftUnread = false; // a connection's bytes wait for room in the intake
 
-    // What one peer may take of the receiver: anyone who reaches the ports
-    // can send anything, and a datagram's sender can be forged.
-public:
-    // Refusals (NAK, DUH) sent to one address in a second, at most; an ACK
-    // answers a registered transmitter and is never held back.
-    static constexpr int kMaxRefusalsPerSecond = 20;
-    // A connection's bytes are read this many at a time: one that sent much
-    // waits for its next turn behind the others and the event loop.
-    static constexpr int kReadSliceBytes = 16 * 1024;
-    // Connections from one address (an IPv6 host: its /64), well below
-    // kMaxConnections: one peer never takes every place a panel needs.
-    static constexpr int kMaxConnectionsPerPeer = 32;
-    // A connection that completes no message for this long, from its start
-    // or its last message, is closed: a panel sends within seconds of
-    // connecting, and bytes that never end a message keep nothing open.
-    static constexpr int kIdleTimeoutMs = 30 * 1000;
-    void setIdleTimeoutMs(int ms); // tests make it shorter
-signals:
-    // A refusal that was due but not sent: its peer had its share.
-    void withheld(const QByteArray &answer);
-
-private:
+    // What one peer may take.
     struct RefusalShare
     {
         qint64 sinceMs = 0;
