@@ -33,8 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         __builtin_trap();
     messages << bytes; // a datagram as it stands
     for (const QByteArray &message : std::as_const(messages)) {
+        // What the receiver checks before it reads a message agrees with
+        // the reading: no header, no message; an answer is never taken.
+        const bool framed = dc09::isFramed(message);
+        const bool isAnswer = dc09::isAnswer(message);
         for (dc09::Side side : {dc09::Side::Receiver, dc09::Side::Transmitter}) {
             const dc09::Parsed parsed = dc09::parse(message, now, lookup, side);
+            if (framed != (parsed.fault != dc09::Fault::Framing))
+                __builtin_trap();
+            if (isAnswer && side == dc09::Side::Receiver && parsed.fault == dc09::Fault::None)
+                __builtin_trap();
             (void)dc09::duh(parsed.message);
             if (parsed.fault != dc09::Fault::None)
                 continue;

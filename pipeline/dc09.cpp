@@ -423,7 +423,7 @@ QList<QByteArray> StreamCutter::feed(QByteArrayView bytes, int *dropped)
     m_buffer.append(bytes);
     const qsizetype size = m_buffer.size();
     const char *const at = m_buffer.constData();
-    qsizetype start = 0;       // the LF of the message under way
+    qsizetype start = 0;        // the LF of the message under way
     qsizetype scan = m_scanned; // searched up to here for its end
     while (start < size) {
         if (at[start] != kLF) {

@@ -127,7 +127,7 @@ public:
     qsizetype buffered() const { return m_buffer.size(); }
 
 private:
-    QByteArray m_buffer; // from the LF of the message under way
+    QByteArray m_buffer;     // from the LF of the message under way
     qsizetype m_scanned = 0; // how far it was searched for its end
 };
 

@@ -355,7 +355,8 @@ void Dc09Listener::accept()
 {
     while (QTcpSocket *socket = m_tcp->nextPendingConnection()) {
         const QHostAddress peer = peerOf(socket->peerAddress());
-        if (m_cutters.size() >= kMaxConnections || m_perPeer.value(peer) >= kMaxConnectionsPerPeer) {
+        if (m_cutters.size() >= kMaxConnections ||
+            m_perPeer.value(peer) >= kMaxConnectionsPerPeer) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -715,11 +716,12 @@ bool Dc09Listener::mayRefuse(const QHostAddress &address)
     if (it == m_refusals.end()) {
         if (m_refusals.size() >= kMaxRefusalPeers && now - m_refusalsSweptMs >= 1000) {
             m_refusalsSweptMs = now;
-            m_refusals.removeIf([now](const auto &share) { return now - share.value().sinceMs >= 1000; });
+            m_refusals.removeIf(
+                [now](const auto &share) { return now - share.value().sinceMs >= 1000; });
         }
         // A null address stands for every peer the table has no room for.
         it = m_refusals.size() < kMaxRefusalPeers ? m_refusals.insert(peer, {now, 0})
-                                                   : m_refusals.find(QHostAddress());
+                                                  : m_refusals.find(QHostAddress());
         if (it == m_refusals.end())
             it = m_refusals.insert(QHostAddress(), {now, 0});
     }

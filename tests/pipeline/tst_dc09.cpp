@@ -337,8 +337,7 @@ void TestDc09::padOfAnyLength_data()
     row("no '|' after the pad", QByteArray(17, 'p'), F::Encrypted, ts(-3), "#1234/1130", "");
     row("wrong key, long pad", QByteArray(17, 'p'), F::Encrypted, ts(-3), "#1234|1130 01 015", "|",
         true);
-    row("timestamp that does not read", QByteArray(17, 'p'), F::Encrypted,
-        "_09:26:5x,03-14-2026");
+    row("timestamp that does not read", QByteArray(17, 'p'), F::Encrypted, "_09:26:5x,03-14-2026");
     row("long pad, stale timestamp", QByteArray(17, 'p'), F::Timestamp, ts(-60));
     row("long pad, no timestamp", QByteArray(17, 'p'), F::Timestamp, "");
     row("no timestamp and not text", QByteArray(17, 'p'), F::Encrypted, "", "#1234|\x01\x02");
@@ -385,8 +384,8 @@ void TestDc09::answersAreKnownWhateverTheirCrc_data()
     QTest::newRow("nak") << unframed(dc09::nak(kNow)) << true << true;
     QTest::newRow("duh") << unframed(dc09::duh(to)) << true << true;
     QTest::newRow("ack with a bad crc") << framed("\"ACK\"0001L0#1234[]", 1) << true << true;
-    QTest::newRow("ack with a bad header") << QByteArray("ZZZZ0012\"ACK\"0001L0#1234[]") << false
-                                           << true;
+    QTest::newRow("ack with a bad header")
+        << QByteArray("ZZZZ0012\"ACK\"0001L0#1234[]") << false << true;
     QTest::newRow("adm-cid") << framed("\"ADM-CID\"0001L0#1234[#1234|1130 01 015]") << true
                              << false;
     QTest::newRow("null") << framed("\"NULL\"0001L0#1234[]") << true << false;
@@ -394,8 +393,8 @@ void TestDc09::answersAreKnownWhateverTheirCrc_data()
     QTest::newRow("unclosed token") << framed("\"ACK") << true << false;
     QTest::newRow("empty") << QByteArray() << false << false;
     QTest::newRow("text") << QByteArray("hello") << false << false;
-    QTest::newRow("length not led by 0") << framed("\"NULL\"0001L0#1234[]").replace(4, 1, "1")
-                                         << false << false;
+    QTest::newRow("length not led by 0")
+        << framed("\"NULL\"0001L0#1234[]").replace(4, 1, "1") << false << false;
 }
 
 void TestDc09::answersAreKnownWhateverTheirCrc()

@@ -781,7 +781,8 @@ void TestDc09Listener::idleConnectionsAreClosed()
     QElapsedTimer clock;
     clock.start();
     QTRY_COMPARE_WITH_TIMEOUT(idle.socket.state(), QAbstractSocket::UnconnectedState, kAnswerMs);
-    QTRY_COMPARE_WITH_TIMEOUT(trickler.socket.state(), QAbstractSocket::UnconnectedState, kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(trickler.socket.state(), QAbstractSocket::UnconnectedState,
+                              kAnswerMs);
     QVERIFY2(clock.elapsed() >= kTimeoutMs - 100, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(kTimeoutMs + 500);
     QCOMPARE(panel.socket.state(), QAbstractSocket::ConnectedState);
@@ -806,12 +807,11 @@ void TestDc09Listener::onePeerCannotTakeEveryConnection()
         return int(std::count_if(idle.cbegin(), idle.cend(),
                                  [state](const auto &socket) { return socket->state() == state; }));
     };
-    QTRY_VERIFY_WITH_TIMEOUT(count(QAbstractSocket::ConnectedState) +
-                                     count(QAbstractSocket::UnconnectedState) ==
-                                 Dc09Listener::kMaxConnections &&
-                             count(QAbstractSocket::ConnectedState) ==
-                                 Dc09Listener::kMaxConnectionsPerPeer,
-                             kAnswerMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        count(QAbstractSocket::ConnectedState) + count(QAbstractSocket::UnconnectedState) ==
+                Dc09Listener::kMaxConnections &&
+            count(QAbstractSocket::ConnectedState) == Dc09Listener::kMaxConnectionsPerPeer,
+        kAnswerMs);
 
     TcpPanel panel(s.listener->tcpPort());
     panel.send(message("ADM-CID", "0042", "0", "1234", "#1234|1130 01 015"));
@@ -895,9 +895,8 @@ void TestDc09Listener::refusalsToOnePeerAreHeldBack()
     constexpr int kFlood = 200;
     Station s;
     int naks = 0, withheld = 0;
-    QObject::connect(s.listener.get(), &Dc09Listener::answered, [&](const QByteArray &answer) {
-        naks += answer.contains("\"NAK\"") ? 1 : 0;
-    });
+    QObject::connect(s.listener.get(), &Dc09Listener::answered,
+                     [&](const QByteArray &answer) { naks += answer.contains("\"NAK\"") ? 1 : 0; });
     QObject::connect(s.listener.get(), &Dc09Listener::withheld, [&] { ++withheld; });
     QByteArray damaged = message("ADM-CID", "0001", "0", "1234", "#1234|1130 01 015");
     damaged[2] = damaged[2] == '0' ? '1' : '0';
@@ -916,7 +915,8 @@ void TestDc09Listener::refusalsToOnePeerAreHeldBack()
     qInfo("%d damaged datagrams in %lld ms: %d refused, %d held back", kFlood, clock.elapsed(),
           naks, withheld);
     QVERIFY(naks >= 1);
-    QVERIFY2(naks <= Dc09Listener::kMaxRefusalsPerSecond * (seconds + 1), qPrintable(QString::number(naks)));
+    QVERIFY2(naks <= Dc09Listener::kMaxRefusalsPerSecond * (seconds + 1),
+             qPrintable(QString::number(naks)));
 
     UdpPanel other(QHostAddress(u"127.0.0.2"_s));
     other.send(port, damaged);
