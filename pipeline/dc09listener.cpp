@@ -26,9 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The Comms row's data field holds this many characters.
-constexpr int kMaxRowData = 30;
-
 // An item's tag for a refusal (NAK or DUH): only these are held back.
 constexpr int kRefusalTag = 2;
 // Peers whose refusals are counted one by one; beyond them, newcomers
