@@ -44,14 +44,22 @@ QString txKeyOf(const QByteArray &linePrefix, const QByteArray &account)
     return store::transmitterIdentity(QString::fromLatin1(linePrefix), QString::fromLatin1(account));
 }
 
-// What a repeat is known by in the store: the sender and the content.
-QString digestOf(const QString &sender, const QByteArray &content)
+// What a repeat is known by in the store: a digest of the sender and of
+// what it sent, but for the pad and the timestamp a retry renews.
+QByteArray digestOf(const QString &sender, const dc09::Message &m)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(sender.toLatin1());
-    hash.addData(QByteArrayView("\n"));
-    hash.addData(content);
-    return QString::fromLatin1(hash.result().toHex());
+    for (const QByteArray &part : {m.token, m.sequence, m.data}) {
+        hash.addData(QByteArrayView("\n"));
+        hash.addData(part);
+    }
+    for (const QByteArray &more : m.extended) {
+        hash.addData(QByteArrayView("["));
+        hash.addData(more);
+        hash.addData(QByteArrayView("]"));
+    }
+    return hash.result().toHex();
 }
 
 QString shownName(const QByteArray &linePrefix, const QByteArray &account)
@@ -611,9 +619,7 @@ Dc09Listener::Verdict Dc09Listener::judge(const QByteArray &message)
     v.kind = Verdict::Store;
     v.row.rxNo = smallHex(m.receiver);
     v.row.lineNo = smallHex(m.linePrefix);
-    v.content = m.token + ' ' + m.sequence + ' ' + m.data;
-    for (const QByteArray &more : m.extended)
-        v.content += '[' + more + ']';
+    v.content = digestOf(key, m);
     const QString data = QString::fromLatin1(m.data);
     const QString event = data.mid(data.lastIndexOf(u'|') + 1);
     static const QRegularExpression contactId(u"^([136])(\\d{3}) (\\d{2}) (\\d{3})$"_s);
@@ -651,7 +657,7 @@ bool Dc09Listener::isRepeat(const IntakeItem &item) const
     if (item.sender.isEmpty())
         return false; // a synthetic event
     const QDateTime since = core::nowUtc().addMSecs(-kRepeatWindowMs);
-    return m_dm.events().seenSince(digestOf(item.sender, item.content), since);
+    return m_dm.events().seenSince(QString::fromLatin1(item.content), since);
 }
 
 void Dc09Listener::unitStarting()
@@ -671,7 +677,7 @@ void Dc09Listener::taking(IntakeItem &item)
     for (store::CommsRow &row : item.rows)
         row.at = at;
     if (!item.repeat && !item.sender.isEmpty())
-        m_dm.events().noteSeen(digestOf(item.sender, item.content), core::nowUtc());
+        m_dm.events().noteSeen(QString::fromLatin1(item.content), core::nowUtc());
 }
 
 void Dc09Listener::answer(const IntakeItem &item)

@@ -131,7 +131,7 @@ private:
         QByteArray answer;   // for Answer; the ACK for Store and LinkTest
         QString txKey;       // the transmitter, when known
         store::CommsRow row; // for Store
-        QByteArray content;  // what a repeat must match
+        QByteArray content;  // what a repeat must match: a digest, hex
     };
     struct TxState
     {
