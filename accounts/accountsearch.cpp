@@ -1,9 +1,9 @@
 #include "accounts/accountsearch.h"
 
+#include "core/messages.h"
 #include "localization/texts.h"
 #include "store/errors.h"
 #include "store/gridmodel.h"
-#include "core/messages.h"
 #include "store/query.h"
 
 #include <QComboBox>
@@ -24,7 +24,7 @@ namespace {
 constexpr int kMaxPattern = 255;
 constexpr int kSearchBlock = 100;
 
-const char *const kFieldNames[] = {"Account No", "Name",   "Address", "Postcode",
+const char *const kFieldNames[] = {"Account No",   "Name",   "Address", "Postcode",
                                    "Telephone No", "Fax No", "Email"};
 
 // The result grid: every cell's full text in its tool tip.
@@ -44,10 +44,11 @@ protected:
 
 QList<store::GridField> searchColumns()
 {
-    return {{QStringLiteral("AccountNo"), "Account No"}, {QStringLiteral("Name"), "Name"},
-            {QStringLiteral("Address"), "Address"},     {QStringLiteral("Postcode"), "Postcode"},
-            {QStringLiteral("TelNo"), "Tel No"},        {QStringLiteral("FaxNo"), "Fax No"},
-            {QStringLiteral("email"), "Email"},         {QStringLiteral("PanelType"), "Panel Type"}};
+    return {
+        {QStringLiteral("AccountNo"), "Account No"}, {QStringLiteral("Name"), "Name"},
+        {QStringLiteral("Address"), "Address"},      {QStringLiteral("Postcode"), "Postcode"},
+        {QStringLiteral("TelNo"), "Tel No"},         {QStringLiteral("FaxNo"), "Fax No"},
+        {QStringLiteral("email"), "Email"},          {QStringLiteral("PanelType"), "Panel Type"}};
 }
 
 } // namespace
@@ -56,20 +57,23 @@ QString AccountSearchCondition(SearchField field)
 {
     switch (field) {
     case SearchField::AccountNo:
-        return QStringLiteral("Where UPPER(AccountNo) like :Pattern Order by AccountNo");
+        return QStringLiteral(
+            "Where UPPER(AccountNo) like :Pattern ESCAPE '\\' Order by AccountNo");
     case SearchField::Name:
-        return QStringLiteral("Where UPPER(Name) like :Pattern Order by AccountNo");
+        return QStringLiteral("Where UPPER(Name) like :Pattern ESCAPE '\\' Order by AccountNo");
     case SearchField::Address:
-        return QStringLiteral("Where UPPER(Address1) like :Pattern OR UPPER(Address2) like :Pattern "
-                              "OR UPPER(Address3) like :Pattern OR UPPER(Address4) like :Pattern");
+        return QStringLiteral("Where UPPER(Address1) like :Pattern ESCAPE '\\' OR UPPER(Address2) "
+                              "like :Pattern ESCAPE '\\' "
+                              "OR UPPER(Address3) like :Pattern ESCAPE '\\' OR UPPER(Address4) "
+                              "like :Pattern ESCAPE '\\'");
     case SearchField::Postcode:
-        return QStringLiteral("Where UPPER(Postcode) like :Pattern Order by Postcode");
+        return QStringLiteral("Where UPPER(Postcode) like :Pattern ESCAPE '\\' Order by Postcode");
     case SearchField::TelNo:
-        return QStringLiteral("Where UPPER(TelNo) like :Pattern Order by TelNo");
+        return QStringLiteral("Where UPPER(TelNo) like :Pattern ESCAPE '\\' Order by TelNo");
     case SearchField::FaxNo:
-        return QStringLiteral("Where UPPER(FaxNo) like :Pattern Order by FaxNo");
+        return QStringLiteral("Where UPPER(FaxNo) like :Pattern ESCAPE '\\' Order by FaxNo");
     case SearchField::Email:
-        return QStringLiteral("Where UPPER(Email) like :Pattern Order by Email");
+        return QStringLiteral("Where UPPER(Email) like :Pattern ESCAPE '\\' Order by Email");
     }
     return {};
 }
@@ -79,12 +83,20 @@ QString AccountSearchPattern(const QString &typed)
     // "_%" needs one character at least: empty text lists the filled values.
     if (typed.isEmpty())
         return QStringLiteral("_%");
-    QString upper = typed;
-    for (QChar &c : upper) {
+    // "%" and "_" stay wildcards; a backslash is itself on both engines (the
+    // server's LIKE would take it as an escape), so it is the escape here.
+    QString pattern(QLatin1Char('%'));
+    for (QChar c : typed) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 'a' + 'A');
+        const qsizetype width = c == QLatin1Char('\\') ? 2 : 1;
+        if (pattern.size() + width + 1 > kMaxPattern)
+            break;
+        if (c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
     }
-    return (QLatin1Char('%') + upper + QLatin1Char('%')).left(kMaxPattern);
+    return pattern + QLatin1Char('%');
 }
 
 TfrmAccountSearch::TfrmAccountSearch(store::Query &search, QWidget *parent)
@@ -113,7 +125,8 @@ TfrmAccountSearch::TfrmAccountSearch(store::Query &search, QWidget *parent)
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     // Telephone and fax numbers whole; the last column takes what is left,
     // and every cell shows its whole text in its tool tip.
-    const int number = DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000 000000 00")) + 12;
+    const int number =
+        DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000 000000 00")) + 12;
     const int widths[] = {70, 140, 190, 70, number, number, 150, 90};
     for (int i = 0; i < 8; ++i)
         DBGrid1->setColumnWidth(i, widths[i]);

@@ -11,11 +11,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QHeaderView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -33,18 +33,19 @@ void screenshot(QWidget *w, const char *name)
     QVERIFY(w->grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
 }
 
-// Five accounts whose fields overlap in ways the conditions tell apart.
+// Six accounts whose fields overlap in ways the conditions tell apart.
 void addAccounts(store::TDMod &dm)
 {
     const char *const rows[][10] = {
         // AccountNo, Name, Address1..4, Postcode, TelNo, FaxNo, Email
-        {"0120", "Smith Bakery", "1 High St", "Old Town", "Leeds", "", "LS1 1AA", "0113 200",
-         "", "bake@smith.example"},
+        {"0120", "Smith Bakery", "1 High St", "Old Town", "Leeds", "", "LS1 1AA", "0113 200", "",
+         "bake@smith.example"},
         {"1234", "Jones & Sons", "2 Mill Lane", "", "York", "Yorkshire", "YO1 2BB", "01904 1",
          "01904 2", ""},
         {"A12F", "The 50% Shop", "3 Quay", "", "", "", "", "", "", "shop@quay.example"},
         {"B000", "O\"Brien's Bar", "4 Bridge", "", "", "Smithfield", "AB1 3CC", "", "", ""},
         {"C999", "smithy works", "", "", "", "", "", "", "", ""},
+        {"D001", "Dept\\Q", "", "", "", "", "", "", "", ""},
     };
     for (const auto &r : rows) {
         QVariantList values;
@@ -101,7 +102,8 @@ void TestAccountSearch::opensOnEveryAccount()
     QCOMPARE(dlg.windowTitle(), u"Account Search"_s);
     QCOMPARE(dlg.size(), QSize(780, 433));
     QCOMPARE(dlg.cbSearchField->currentText(), u"Account No"_s);
-    QCOMPARE(shown(dlg), (QStringList{u"0120"_s, u"1234"_s, u"A12F"_s, u"B000"_s, u"C999"_s}));
+    QCOMPARE(shown(dlg),
+             (QStringList{u"0120"_s, u"1234"_s, u"A12F"_s, u"B000"_s, u"C999"_s, u"D001"_s}));
     QCOMPARE(dlg.DBGrid1->currentIndex().row(), 0);
     QVERIFY(dlg.btnOK->isEnabled());
     QStringList headers;
@@ -132,34 +134,39 @@ void TestAccountSearch::conditions_data()
     QTest::addColumn<QStringList>("accounts");
 
     const auto F = [](SearchField f) { return static_cast<int>(f); };
-    QTest::newRow("number contains 12") << F(SearchField::AccountNo) << u"12"_s
-                                        << QStringList{u"0120"_s, u"1234"_s, u"A12F"_s};
-    QTest::newRow("number in small letters") << F(SearchField::AccountNo) << u"a1"_s
-                                             << QStringList{u"A12F"_s};
-    QTest::newRow("name in any case") << F(SearchField::Name) << u"smi"_s
-                                      << QStringList{u"0120"_s, u"C999"_s};
+    QTest::newRow("number contains 12")
+        << F(SearchField::AccountNo) << u"12"_s << QStringList{u"0120"_s, u"1234"_s, u"A12F"_s};
+    QTest::newRow("number in small letters")
+        << F(SearchField::AccountNo) << u"a1"_s << QStringList{u"A12F"_s};
+    QTest::newRow("name in any case")
+        << F(SearchField::Name) << u"smi"_s << QStringList{u"0120"_s, u"C999"_s};
     QTest::newRow("address in the fourth line")
         << F(SearchField::Address) << u"smithf"_s << QStringList{u"B000"_s};
     QTest::newRow("address in any line")
         << F(SearchField::Address) << u"y"_s << QStringList{u"1234"_s, u"A12F"_s};
     QTest::newRow("empty postcode lists the filled ones, by postcode")
-        << F(SearchField::Postcode) << QString()
-        << QStringList{u"B000"_s, u"0120"_s, u"1234"_s};
-    QTest::newRow("empty telephone") << F(SearchField::TelNo) << QString()
-                                     << QStringList{u"0120"_s, u"1234"_s};
+        << F(SearchField::Postcode) << QString() << QStringList{u"B000"_s, u"0120"_s, u"1234"_s};
+    QTest::newRow("empty telephone")
+        << F(SearchField::TelNo) << QString() << QStringList{u"0120"_s, u"1234"_s};
     QTest::newRow("fax") << F(SearchField::FaxNo) << u"904"_s << QStringList{u"1234"_s};
-    QTest::newRow("e-mail, by e-mail") << F(SearchField::Email) << u"EXAMPLE"_s
-                                       << QStringList{u"0120"_s, u"A12F"_s};
-    QTest::newRow("typed percent is a wildcard") << F(SearchField::Name) << u"t%p"_s
-                                                 << QStringList{u"A12F"_s};
-    QTest::newRow("typed underscore is a wildcard") << F(SearchField::Name) << u"o_b"_s
-                                                    << QStringList{u"B000"_s};
-    QTest::newRow("a double quote simply searches") << F(SearchField::Name) << u"o\"b"_s
-                                                    << QStringList{u"B000"_s};
-    QTest::newRow("a single quote simply searches") << F(SearchField::Name) << u"n's"_s
-                                                    << QStringList{u"B000"_s};
-    QTest::newRow("text longer than any condition") << F(SearchField::Address)
-                                                    << QString(300, u'x') << QStringList{};
+    QTest::newRow("e-mail, by e-mail")
+        << F(SearchField::Email) << u"EXAMPLE"_s << QStringList{u"0120"_s, u"A12F"_s};
+    QTest::newRow("typed percent is a wildcard")
+        << F(SearchField::Name) << u"t%p"_s << QStringList{u"A12F"_s};
+    QTest::newRow("typed underscore is a wildcard")
+        << F(SearchField::Name) << u"o_b"_s << QStringList{u"B000"_s};
+    QTest::newRow("typed backslash is itself")
+        << F(SearchField::Name) << u"t\\q"_s << QStringList{u"D001"_s};
+    QTest::newRow("backslash before a wildcard is itself")
+        << F(SearchField::Name) << u"t\\%"_s << QStringList{u"D001"_s};
+    QTest::newRow("backslash before an underscore is itself")
+        << F(SearchField::Name) << u"pt\\_"_s << QStringList{u"D001"_s};
+    QTest::newRow("a double quote simply searches")
+        << F(SearchField::Name) << u"o\"b"_s << QStringList{u"B000"_s};
+    QTest::newRow("a single quote simply searches")
+        << F(SearchField::Name) << u"n's"_s << QStringList{u"B000"_s};
+    QTest::newRow("text longer than any condition")
+        << F(SearchField::Address) << QString(300, u'x') << QStringList{};
 }
 
 void TestAccountSearch::conditions()
@@ -230,8 +237,7 @@ void TestAccountSearch::choosingARow()
         else if (how == u"double click") {
             QTest::mouseClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        }
-        else if (how == u"enter")
+        } else if (how == u"enter")
             QTest::keyClick(dlg.DBGrid1, Qt::Key_Return);
         else
             QTest::keyClick(dlg.DBGrid1, Qt::Key_X);
