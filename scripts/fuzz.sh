@@ -11,7 +11,7 @@ bash scripts/deps.sh --test
 
 build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-20}"
-targets=(${FUZZ_TARGETS:-fuzz_receiverframes fuzz_eventmessage fuzz_dc09 fuzz_dc09_inner fuzz_datetext fuzz_panelfile fuzz_lzq fuzz_langfile fuzz_langresource fuzz_langheader fuzz_tsfile})
+targets=(${FUZZ_TARGETS:-fuzz_receiverframes fuzz_eventmessage fuzz_dc09 fuzz_dc09_inner fuzz_datetext fuzz_sqltext fuzz_panelfile fuzz_lzq fuzz_langfile fuzz_langresource fuzz_langheader fuzz_tsfile})
 # Longest input per target: panel data files hold images of up to 256 KiB.
 max_len() { case "$1" in fuzz_panelfile) echo 270000 ;; fuzz_dc09) echo 9000 ;; fuzz_dc09_inner) echo 4200 ;; *) echo 4096 ;; esac; }
 

@@ -7,6 +7,9 @@ namespace store::dialect {
 
 namespace {
 
+// SQLite's highest place number ("?NNN") by default.
+constexpr int kMaxNumberedPlace = 32766;
+
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -91,9 +94,27 @@ ServerText serverText(const QString &given)
     bool firstWord = true, isInsert = false, hasReturning = false;
     int wordsSeen = 0;
     QString insertInto;
+    // The server takes "$" inside a name and digits after a place as part of
+    // it ("FR$1O" is one name, "$1413" another place): what the server reads
+    // as one token is kept apart with a blank where SQLite reads two.
+    qsizetype placeEnd = -1;
+    qsizetype lineComment = -1; // where the last "--" starts in t
+    const auto separate = [&t, &placeEnd] {
+        if (t.isEmpty())
+            return;
+        const QChar last = t.back();
+        if (t.size() == placeEnd || isWordChar(last) || last == QLatin1Char('$'))
+            t += QLatin1Char(' ');
+    };
+    const auto addPlace = [&](qsizetype place) {
+        separate();
+        t += QLatin1Char('$') + QString::number(place);
+        placeEnd = t.size();
+    };
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'')) { // a literal, kept as written ('' inside)
+            separate();               // E'..' and U&'..' are the server's own literals
             qsizetype j = i + 1;
             while (j < n) {
                 if (sql[j] == QLatin1Char('\'')) {
@@ -117,12 +138,35 @@ ServerText serverText(const QString &given)
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
             const qsizetype stop = end < 0 ? n : end;
+            lineComment = t.size();
             t += QStringView(sql).mid(i, stop - i);
             i = stop;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            // SQLite's comment ends at the first "*/"; the server's nest, so
+            // an opening inside is broken up.
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            t += QStringLiteral("/*") +
+                 sql.mid(i + 2, stop - i - 2).replace(QStringLiteral("/*"), QStringLiteral("/ *"));
+            i = stop;
         } else if (c == QLatin1Char('?')) {
-            out.places << QString();
-            t += QLatin1Char('$') + QString::number(out.places.size());
-            ++i;
+            // "?NNN" is SQLite's numbered place; a bare "?" follows the
+            // highest so far.
+            qsizetype j = i + 1;
+            while (j < n && j - i <= 5 && sql[j] >= QLatin1Char('0') && sql[j] <= QLatin1Char('9'))
+                ++j;
+            qsizetype place = out.places.size() + 1;
+            if (j > i + 1) {
+                const int number = QStringView(sql).mid(i + 1, j - i - 1).toInt();
+                if (number >= 1 && number <= kMaxNumberedPlace)
+                    place = number;
+                else
+                    j = i + 1; // not a place SQLite would take: left to fail as written
+            }
+            while (out.places.size() < place)
+                out.places << QString();
+            addPlace(place);
+            i = j;
         } else if (c == QLatin1Char(':') && i + 1 < n &&
                    (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')) &&
                    (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
@@ -135,13 +179,15 @@ ServerText serverText(const QString &given)
                 out.places << name;
                 place = out.places.size() - 1;
             }
-            t += QLatin1Char('$') + QString::number(place + 1);
+            addPlace(place + 1);
             i = j;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             qsizetype j = i + 1;
             while (j < n && isWordChar(sql[j]))
                 ++j;
             const QStringView word = QStringView(sql).mid(i, j - i);
+            if (t.size() == placeEnd)
+                t += QLatin1Char(' ');
             if (firstWord) {
                 isInsert = word.compare(u"INSERT", Qt::CaseInsensitive) == 0;
                 firstWord = false;
@@ -178,11 +224,11 @@ ServerText serverText(const QString &given)
                     continue;
                 }
                 t += word;
-            } else if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0)
-                t += QLatin1Char('1');
-            else if (word.compare(u"FALSE", Qt::CaseInsensitive) == 0)
-                t += QLatin1Char('0');
-            else if (word.compare(u"LIKE", Qt::CaseInsensitive) == 0)
+            } else if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
+                       word.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+                t += word.size() == 4 ? QLatin1Char('1') : QLatin1Char('0');
+                placeEnd = t.size(); // "TRUE.5" must not read as 1.5
+            } else if (word.compare(u"LIKE", Qt::CaseInsensitive) == 0)
                 t += QStringLiteral("ILIKE");
             else {
                 if (word.compare(u"RETURNING", Qt::CaseInsensitive) == 0)
@@ -191,12 +237,16 @@ ServerText serverText(const QString &given)
             }
             i = j;
         } else if (c.isDigit()) {
+            if (t.size() == placeEnd)
+                t += QLatin1Char(' ');
             qsizetype j = i + 1;
             while (j < n && (isWordChar(sql[j]) || sql[j] == QLatin1Char('.')))
                 ++j;
             t += QStringView(sql).mid(i, j - i);
             i = j;
         } else {
+            if ((c == QLatin1Char('$') || c == QLatin1Char('.')) && t.size() == placeEnd)
+                t += QLatin1Char(' ');
             t += c;
             ++i;
         }
@@ -205,7 +255,9 @@ ServerText serverText(const QString &given)
     if (isInsert && !hasReturning && tableDef(insertInto)) {
         while (!t.isEmpty() && (t.back().isSpace() || t.back() == QLatin1Char(';')))
             t.chop(1);
-        t += QStringLiteral(" RETURNING rowid");
+        // Not into a comment that runs to the end of the text.
+        const bool inComment = lineComment >= 0 && t.indexOf(QLatin1Char('\n'), lineComment) < 0;
+        t += inComment ? QStringLiteral("\nRETURNING rowid") : QStringLiteral(" RETURNING rowid");
     }
     return out;
 }
@@ -216,7 +268,8 @@ QStringList createStatements(const TableDef &def, Engine::Kind kind)
         return store::createStatements(def);
     // Every table has a row number, as SQLite's tables do: the cursors find
     // their rows by it.
-    QStringList columns{QStringLiteral("rowid BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")};
+    QStringList columns{
+        QStringLiteral("rowid BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")};
     for (const FieldDef &f : def.fields) {
         QString column = QStringLiteral("\"%1\" %2").arg(f.name, serverType(f));
         if (f.name == def.primaryKey)
@@ -228,7 +281,8 @@ QStringList createStatements(const TableDef &def, Engine::Kind kind)
     for (const IndexDef &ix : def.indexes) {
         QStringList quoted;
         for (const QString &f : ix.fields)
-            quoted << (ix.expressions ? QStringLiteral("(%1)").arg(f) : QStringLiteral("\"%1\"").arg(f));
+            quoted << (ix.expressions ? QStringLiteral("(%1)").arg(f)
+                                      : QStringLiteral("\"%1\"").arg(f));
         sql << QStringLiteral("CREATE %1INDEX \"%2\" ON \"%3\" (%4)%5")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, def.name,
                         quoted.join(QStringLiteral(", ")),
