@@ -159,6 +159,31 @@ Station::Station(const StationOptions &options, QObject *parent)
             RefreshStatusAndCounts();
         });
     });
+    // A server that was away at start-up answers at last: the rest of the
+    // start-up that needed the store is done now, from the top of the loop.
+    connect(m_dm.get(), &store::TDMod::waitingForStore, this, [this](bool waiting) {
+        core::guarded([this]() { showLinkActivity(); });
+        if (!waiting)
+            QTimer::singleShot(0, this, [this]() { core::guarded([this]() { storeCameUp(); }); });
+    });
+}
+
+void Station::storeCameUp()
+{
+    if (m_stopped || !m_settingsRead || !m_dm->storeOpened())
+        return;
+    RecountPending();
+    RefreshStatusAndCounts();
+    // The links were opened without a store to compete in: now they are
+    // competed for, and kept only when this program wins them.
+    if (m_owner && !claimReceiver())
+        standBy();
+    else if (m_owner)
+        core::guarded([this]() { m_processor->ProcessBacklog(); });
+    else
+        ownerTick();
+    if (m_dm->storeLocation().isServer())
+        m_ownerTimer->start();
 }
 
 Station::~Station()
@@ -696,9 +721,10 @@ void Station::setStatusText(int panel, const QString &given)
         return;
     // While the store's server is away nothing is acknowledged: the
     // operator is told that before any news of the receivers.
-    const QString text = panel == 0 && m_dm->database().isReconnecting()
-                             ? loc::text("Store: reconnecting…")
-                             : given;
+    const QString text = panel != 0                         ? given
+                         : m_dm->database().isReconnecting() ? loc::text("Store: reconnecting…")
+                         : m_dm->isWaitingForStore() ? loc::text("Store: waiting for the server…")
+                                                     : given;
     m_statusTexts[static_cast<size_t>(panel)] = text;
     emit statusTextChanged(panel, text);
 }

@@ -226,6 +226,8 @@ private:
     void ownerTick();
     void takeOver();
     void standBy();
+    // The store on a server opened after the start-up went on without it.
+    void storeCameUp();
 
     class LinkEntry;
     struct Dc09Entry;

@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <utility>
+
 namespace store {
 
 namespace {
@@ -124,6 +127,12 @@ TDMod::TDMod(const QString &programFolder, QObject *parent)
     m_events.setChangeListener([this](const RowChange &change) { applyOwnChange(change); });
     m_shownAccountReload = new QTimer(this);
     m_shownAccountReload->setSingleShot(true);
+    m_openRetry = new QTimer(this);
+    m_openRetry->setSingleShot(true);
+    connect(m_openRetry, &QTimer::timeout, this, [this] {
+        if (!m_appClosing && !m_storeOpened)
+            OpenStore();
+    });
     connect(m_shownAccountReload, &QTimer::timeout, this, [this] { reloadShownAccount(); });
 
     NoSigTimer = new QTimer(this);
@@ -290,12 +299,32 @@ bool TDMod::OpenStore()
         // Told in the notice area: the start-up goes on, and nothing waits
         // for the operator to read it.
         const QString error = e.message();
+        // A server that is down or restarting comes back by itself: the
+        // console waits for it and comes up with it.
+        const bool retry = m_location.isServer() && !m_appClosing;
         core::notices().raise(QStringLiteral("store.open"), QString(), core::NoticeLevel::Alarm,
-                              [error] { return loc::text("Cannot open Table, error is: ") + error; });
+                              [error, retry] {
+                                  QString text = loc::text("Cannot open Table, error is: ") + error;
+                                  if (retry)
+                                      text += QStringLiteral("\r\n") +
+                                              loc::text("The store's server is tried again until it "
+                                                        "answers; nothing is acknowledged meanwhile.");
+                                  return text;
+                              });
+        if (retry) {
+            const bool first = !m_openRetry->isActive() && m_openRetryMs == Database::kFirstReconnectMs;
+            m_openRetry->start(m_openRetryMs);
+            m_openRetryMs = std::min(m_openRetryMs * 2, Database::kMaxReconnectMs);
+            if (first)
+                emit waitingForStore(true);
+        }
         return false;
     }
     core::notices().resolve(QStringLiteral("store.open"));
     m_storeOpened = true;
+    m_openRetry->stop();
+    if (std::exchange(m_openRetryMs, Database::kFirstReconnectMs) != Database::kFirstReconnectMs)
+        emit waitingForStore(false);
     return true;
 }
 

@@ -77,6 +77,9 @@ public:
     bool OpenStore();
     // OpenStore succeeded: the tables and statements are open.
     bool storeOpened() const { return m_storeOpened; }
+    // A store on a server that could not be opened is tried again, with a
+    // pause that grows to Database::kMaxReconnectMs, until it opens.
+    bool isWaitingForStore() const { return m_openRetry->isActive(); }
     // Where OpenStore finds the store: by default the file in the data folder.
     void setStoreLocation(const StoreLocation &location) { m_location = location; }
     const StoreLocation &storeLocation() const { return m_location; }
@@ -182,6 +185,9 @@ signals:
     void supervisionTick();
     // A row of the Transmitters table was added, changed or removed.
     void transmittersChanged();
+    // The store on a server could not be opened (waiting true) and is tried
+    // again; or it opened at last (waiting false).
+    void waitingForStore(bool waiting);
 
 private:
     friend class Supervision;
@@ -216,6 +222,8 @@ private:
     core::ConsoleHooks *m_hooks = nullptr;
     bool m_appClosing = false;
     bool m_storeOpened = false;
+    QTimer *m_openRetry = nullptr;
+    int m_openRetryMs = Database::kFirstReconnectMs;
     bool m_following = false;
     QTimer *m_shownAccountReload = nullptr;
     QElapsedTimer m_lastShownAccountReload;

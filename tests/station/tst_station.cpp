@@ -65,6 +65,7 @@ private slots:
     void runsADc09ReceiverPerLink();
     void severalLinksShareTheRoad();
     void oneOwnerOfTheReceiverLinks();
+    void serverAwayAtStartUp();
 };
 
 void TestStation::takesAFrameWithNoWindow()
@@ -484,6 +485,50 @@ void TestStation::oneOwnerOfTheReceiverLinks()
     QTest::qWait(5500); // one more tick: nothing raised twice
     QCOMPARE(count(left.dm(), "SELECT COUNT(*) FROM Comms"), 2);
     QVERIFY2(messages.all().isEmpty(), qPrintable(messages.all().join(QLatin1Char('|'))));
+}
+
+
+// The server cannot be reached when the console starts (its database is not
+// there yet, as for a server still starting): the console says so, waits,
+// and comes up by itself when the server answers, taking frames again.
+void TestStation::serverAwayAtStartUp()
+{
+    if (!testengine::onServer())
+        QSKIP("a store on a server only");
+    StationFolders folders;
+    RecordingMessages messages;
+    testengine::dropDatabase(folders.storeLocation());
+    Station station(folders.options());
+    QSignalSpy waiting(&station.dm(), &store::TDMod::waitingForStore);
+    station.start();
+    QVERIFY(!station.dm().storeOpened());
+    QVERIFY(station.dm().isWaitingForStore());
+    QCOMPARE(station.statusText(0), QStringLiteral("Store: waiting for the server…"));
+    QVERIFY2(messages.notices.value(0).contains(QStringLiteral("tried again")),
+             qPrintable(messages.notices.value(0)));
+    // Several attempts go by, told once.
+    QTest::qWait(1500);
+    QVERIFY(!station.dm().storeOpened());
+    QCOMPARE(messages.noticeKinds.count(QStringLiteral("store.open")), 1);
+    QVERIFY(messages.errors.isEmpty());
+
+    testengine::createDatabase(folders.storeLocation());
+    QTRY_VERIFY_WITH_TIMEOUT(station.dm().storeOpened(), 30000);
+    QVERIFY(!station.dm().isWaitingForStore());
+    QCOMPARE(waiting.size(), 2);
+    QCOMPARE(waiting.at(1).first().toBool(), false);
+    QTRY_VERIFY(station.ownsReceiver());
+    QVERIFY(station.statusText(0) != QStringLiteral("Store: waiting for the server…"));
+    addAccount(station.dm(), QStringLiteral("1234"));
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, folders.port());
+    QVERIFY(socket.waitForConnected(3000));
+    socket.write("5011 181234E13001015\x14");
+    QTRY_COMPARE_WITH_TIMEOUT(socket.bytesAvailable(), 1, 10000);
+    QCOMPARE(socket.readAll(), QByteArray("\x06"));
+    QTRY_COMPARE_WITH_TIMEOUT(count(station.dm(), "SELECT COUNT(*) FROM Pending"), 1, 10000);
+    station.stop();
 }
 
 QTEST_GUILESS_MAIN(TestStation)

@@ -66,6 +66,14 @@ void dropDatabase(const store::StoreLocation &location)
     }
 }
 
+void createDatabase(const store::StoreLocation &location)
+{
+    const QString name = databaseName(location);
+    store::PgEngine admin(server());
+    admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name));
+    admin.execute(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(name));
+}
+
 void registerLocation(const QString &storePath, const store::StoreLocation &location)
 {
     registry().insert(storePath, location);

@@ -14,6 +14,8 @@ bool onServer();
 store::StoreLocation newDatabase();
 // Drops a database made by newDatabase(), whoever is still connected.
 void dropDatabase(const store::StoreLocation &location);
+// Makes the database a location names again, empty (after dropDatabase).
+void createDatabase(const store::StoreLocation &location);
 // The database name in a location's connection string.
 QString databaseName(const store::StoreLocation &location);
 
