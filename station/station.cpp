@@ -721,7 +721,7 @@ void Station::setStatusText(int panel, const QString &given)
         return;
     // While the store's server is away nothing is acknowledged: the
     // operator is told that before any news of the receivers.
-    const QString text = panel != 0                         ? given
+    const QString text = panel != 0                          ? given
                          : m_dm->database().isReconnecting() ? loc::text("Store: reconnecting…")
                          : m_dm->isWaitingForStore() ? loc::text("Store: waiting for the server…")
                                                      : given;

@@ -302,17 +302,18 @@ bool TDMod::OpenStore()
         // A server that is down or restarting comes back by itself: the
         // console waits for it and comes up with it.
         const bool retry = m_location.isServer() && !m_appClosing;
-        core::notices().raise(QStringLiteral("store.open"), QString(), core::NoticeLevel::Alarm,
-                              [error, retry] {
-                                  QString text = loc::text("Cannot open Table, error is: ") + error;
-                                  if (retry)
-                                      text += QStringLiteral("\r\n") +
-                                              loc::text("The store's server is tried again until it "
-                                                        "answers; nothing is acknowledged meanwhile.");
-                                  return text;
-                              });
+        core::notices().raise(
+            QStringLiteral("store.open"), QString(), core::NoticeLevel::Alarm, [error, retry] {
+                QString text = loc::text("Cannot open Table, error is: ") + error;
+                if (retry)
+                    text += QStringLiteral("\r\n") +
+                            loc::text("The store's server is tried again until it "
+                                      "answers; nothing is acknowledged meanwhile.");
+                return text;
+            });
         if (retry) {
-            const bool first = !m_openRetry->isActive() && m_openRetryMs == Database::kFirstReconnectMs;
+            const bool first =
+                !m_openRetry->isActive() && m_openRetryMs == Database::kFirstReconnectMs;
             m_openRetry->start(m_openRetryMs);
             m_openRetryMs = std::min(m_openRetryMs * 2, Database::kMaxReconnectMs);
             if (first)

@@ -487,7 +487,6 @@ void TestStation::oneOwnerOfTheReceiverLinks()
     QVERIFY2(messages.all().isEmpty(), qPrintable(messages.all().join(QLatin1Char('|'))));
 }
 
-
 // The server cannot be reached when the console starts (its database is not
 // there yet, as for a server still starting): the console says so, waits,
 // and comes up by itself when the server answers, taking frames again.
