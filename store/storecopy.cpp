@@ -422,28 +422,27 @@ void fillOwnSchema(PgEngine &server, const std::function<void(const QString &)> 
     // Since PostgreSQL 15 the public schema belongs to the database's owner.
     auto q = server.prepare(QStringLiteral(
         "SELECT coalesce(current_schema(), ''), current_user, quote_ident(current_user), "
-        "coalesce((SELECT CASE WHEN n.nspowner = u.oid OR (n.nspowner = "
-        "'pg_database_owner'::regrole "
-        "AND d.datdba = u.oid) THEN 1 ELSE 0 END FROM pg_namespace n WHERE n.nspname = "
-        "current_schema()), 0), "
+        "coalesce((SELECT CASE WHEN n.nspowner = u.oid OR (n.nspowner = 'pg_database_owner'::regrole "
+        "                      AND d.datdba = u.oid) THEN 1 ELSE 0 END "
+        "          FROM pg_namespace n WHERE n.nspname = current_schema()), 0), "
         "(SELECT n.nspowner = u.oid FROM pg_namespace n WHERE n.nspname = current_user) "
-        "FROM pg_roles u, pg_database d WHERE u.rolname = current_user AND d.datname = "
-        "current_database()"));
+        "FROM pg_roles u, pg_database d "
+        "WHERE u.rolname = current_user AND d.datname = current_database()"));
     if (!q->run({}))
         throw EStoreError(QStringLiteral("The server does not know the role connected"));
     const QString current = q->value(0).toString(), role = q->value(1).toString(),
                   roleQuoted = q->value(2).toString();
     if (q->value(3).toLongLong() != 0)
         return;
-    const QVariant ownExists = q->value(4);
-    const bool made = ownExists.isNull() || ownExists.toString().isNull();
-    if (!made && ownExists.toLongLong() == 0)
+    const QVariant ownSchema = q->value(4); // null: there is none yet
+    const bool missing = ownSchema.isNull() || ownSchema.toString().isNull();
+    if (!missing && ownSchema.toLongLong() == 0)
         throw EStoreError(
             loc::format(loc::text("The schema %s belongs to another role. Copy into a "
                                   "schema the station's role owns."),
                         {role}));
     q.reset();
-    if (made)
+    if (missing)
         server.execute(QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %1").arg(roleQuoted));
     auto now =
         server.prepare(QStringLiteral("SELECT coalesce(current_schema(), '') = current_user"));
