@@ -72,6 +72,7 @@ int main(int argc, char *argv[])
     store::PgEngine admin(server);
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
     admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name));
+    admin.execute(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(name));
 
     QElapsedTimer t;
     qint64 committedMs = 0;

@@ -259,6 +259,7 @@ void Database::openServer(const StoreLocation &location, const QString &masterNa
     m_path = PgEngine::describe(location.server);
     try {
         auto server = std::make_unique<PgEngine>(location.server, location.passwordFile);
+        server->refuseOtherRoles();
         const bool empty = server->isEmpty();
         m_engine = std::move(server);
         if (empty)
@@ -570,12 +571,27 @@ bool Database::reconnect()
         return false;
     }
     const qint64 now = m_clock.elapsed();
-    if (now < m_nextReconnectMs)
+    if (now < m_nextReconnectMs) {
+        // The timer may fire a little early: it waits for the rest, or an
+        // idle console would never try again.
+        if (m_reconnectTimer && !m_reconnectTimer->isActive())
+            m_reconnectTimer->start(int(m_nextReconnectMs - now));
         return false;
+    }
     std::unique_ptr<PgEngine> fresh;
     try {
         fresh = std::make_unique<PgEngine>(m_location.server, m_location.passwordFile);
+        fresh->refuseOtherRoles();
     } catch (const EStoreError &e) {
+        // Granted to another role meanwhile: not connected, until revoked.
+        if (const auto *other = dynamic_cast<const EOtherRoles *>(&e)) {
+            const QString database = other->database();
+            const QStringList roles = other->roles();
+            const int more = other->more();
+            core::notices().raise(QStringLiteral("store.otherroles"), QString(),
+                                  core::NoticeLevel::Alarm,
+                                  [=] { return EOtherRoles::text(database, roles, more); });
+        }
         m_nextReconnectMs = now + m_reconnectMs;
         if (m_reconnectTimer)
             m_reconnectTimer->start(m_reconnectMs);
@@ -601,6 +617,7 @@ bool Database::reconnect()
         if (const auto entry = weak.lock())
             renew(*entry);
     }
+    core::notices().resolve(QStringLiteral("store.otherroles"));
     m_engine = std::move(fresh);
     m_lost = false;
     m_reconnectMs = kFirstReconnectMs;

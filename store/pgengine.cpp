@@ -1,11 +1,14 @@
 #include "store/pgengine.h"
 
+#include "localization/format.h"
+#include "localization/texts.h"
 #include "store/dialect.h"
 #include "store/errors.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlField>
 #include <QTime>
@@ -13,6 +16,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -221,6 +225,87 @@ constexpr const char *kWriteLock = "SELECT pg_try_advisory_xact_lock(7412, 1)";
 
 } // namespace
 
+namespace {
+
+// A service file is read here only to see whether the service's entry names
+// a password; a larger one is not a service file.
+constexpr qint64 kMaxServiceFile = 1 << 20;
+// Where Debian's libpq looks for the system's service file without PGSYSCONFDIR.
+constexpr const char *kSystemConfigFolder = "/etc/postgresql-common";
+
+struct ServiceEntry
+{
+    bool found = false;
+    bool password = false;
+    QString passfile;
+};
+
+// The named service's entry, read as libpq reads it: the first section of
+// that name; the file is skipped when it is not there.
+ServiceEntry readService(const QString &path, const QByteArray &service)
+{
+    ServiceEntry entry;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return entry;
+    if (!info.isFile() || info.size() > kMaxServiceFile)
+        throw EStoreError(
+            loc::format(loc::text("The service file %s is not a plain file of at most "
+                                  "1 MiB; it cannot be checked for a password"),
+                        {QDir::toNativeSeparators(path)}));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entry; // libpq cannot read it either, and says so
+    bool inSection = false;
+    for (QByteArray line : file.read(kMaxServiceFile).split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            if (inSection)
+                break;
+            inSection = line == '[' + service + ']';
+            entry.found = entry.found || inSection;
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (!inSection || eq < 0)
+            continue;
+        const QByteArray key = line.left(eq).trimmed();
+        if (key == "password")
+            entry.password = true;
+        else if (key == "passfile")
+            entry.passfile = QString::fromUtf8(line.mid(eq + 1).trimmed());
+    }
+    return entry;
+}
+
+// A password file is this user's alone, as libpq wants it (it skips one
+// that is not, and the connection then fails for want of a password).
+void checkPasswordFile(const QString &path, bool named)
+{
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!info.exists()) {
+        if (named)
+            throw EStoreError(
+                loc::format(loc::text("The store's password file %s does not exist"), {shown}));
+        return;
+    }
+    if (!info.isFile())
+        throw EStoreError(
+            loc::format(loc::text("The store's password file %s is not a plain file"), {shown}));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((info.permissions() & others) != 0)
+        throw EStoreError(
+            loc::format(loc::text("The store's password file %s may be read by other users; "
+                                  "make it readable by its owner only (chmod 600)"),
+                        {shown}));
+}
+
+} // namespace
+
 QString PgEngine::checkedConnection(const QString &connection, const QString &passwordFile)
 {
     const QByteArray conninfo = connection.toUtf8();
@@ -231,32 +316,59 @@ QString PgEngine::checkedConnection(const QString &connection, const QString &pa
         PQfreemem(error);
         throw EStoreError(QStringLiteral("The store's connection string cannot be read: %1").arg(why));
     }
-    bool hasPassword = false, hasPassfile = false;
+    bool hasPassword = false;
+    QString passfile, service;
     for (PQconninfoOption *o = options; o->keyword; ++o) {
-        if (o->val && *o->val && qstrcmp(o->keyword, "password") == 0)
+        if (!o->val || !*o->val)
+            continue;
+        if (qstrcmp(o->keyword, "password") == 0)
             hasPassword = true;
-        if (o->val && *o->val && qstrcmp(o->keyword, "passfile") == 0)
-            hasPassfile = true;
+        else if (qstrcmp(o->keyword, "passfile") == 0)
+            passfile = QString::fromUtf8(o->val);
+        else if (qstrcmp(o->keyword, "service") == 0)
+            service = QString::fromUtf8(o->val);
     }
     PQconninfoFree(options);
     if (hasPassword)
-        throw EStoreError(QStringLiteral("The store's connection string holds a password; keep it in "
-                                         "~/.pgpass or a password file readable by this user only"));
+        throw EStoreError(loc::text("The store's connection string holds a password; keep it in "
+                                    "~/.pgpass or a password file readable by this user only"));
+    if (!qEnvironmentVariable("PGPASSWORD").isEmpty())
+        throw EStoreError(
+            loc::text("The environment variable PGPASSWORD holds a password for the "
+                      "store's server; unset it and keep the password in ~/.pgpass or "
+                      "a password file readable by this user only"));
+    if (service.isEmpty())
+        service = qEnvironmentVariable("PGSERVICE");
+    ServiceEntry entry;
+    if (!service.isEmpty()) {
+        // The user's service file first, then the system's, as libpq looks.
+        QString own = qEnvironmentVariable("PGSERVICEFILE");
+        if (own.isEmpty())
+            own = QDir::home().filePath(QStringLiteral(".pg_service.conf"));
+        QString system = qEnvironmentVariable("PGSYSCONFDIR");
+        if (system.isEmpty())
+            system = QString::fromLatin1(kSystemConfigFolder);
+        for (const QString &file :
+             {own, QDir(system).filePath(QStringLiteral("pg_service.conf"))}) {
+            entry = readService(file, service.toUtf8());
+            if (!entry.found)
+                continue;
+            if (entry.password)
+                throw EStoreError(
+                    loc::format(loc::text("The service %s in %s holds a password; keep it in "
+                                          "~/.pgpass or a password file readable by this "
+                                          "user only"),
+                                {service, QDir::toNativeSeparators(file)}));
+            break;
+        }
+    }
     QString result = connection;
     if (!passwordFile.isEmpty()) {
-        const QFileInfo info(passwordFile);
-        if (!info.exists())
-            throw EStoreError(QStringLiteral("The store's password file %1 does not exist")
-                                  .arg(QDir::toNativeSeparators(passwordFile)));
-        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if ((info.permissions() & others) != 0)
-            throw EStoreError(QStringLiteral("The store's password file %1 may be read by other users; "
-                                             "make it readable by its owner only (chmod 600)")
-                                  .arg(QDir::toNativeSeparators(passwordFile)));
-        if (hasPassfile)
+        checkPasswordFile(passwordFile, true);
+        if (!passfile.isEmpty())
             throw EStoreError(QStringLiteral("The store's password file is named twice, in the "
                                              "settings and in the connection string"));
+        const QFileInfo info(passwordFile);
         QString path = info.absoluteFilePath();
         path.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
         const bool uri = connection.startsWith(QLatin1String("postgres://")) ||
@@ -268,6 +380,16 @@ QString PgEngine::checkedConnection(const QString &connection, const QString &pa
         } else {
             result += QStringLiteral(" passfile='%1'").arg(path);
         }
+    } else {
+        // The file libpq would read: named in the string, by the service,
+        // by PGPASSFILE, or ~/.pgpass.
+        if (passfile.isEmpty())
+            passfile = entry.passfile;
+        if (passfile.isEmpty())
+            passfile = qEnvironmentVariable("PGPASSFILE");
+        if (passfile.isEmpty())
+            passfile = QDir::home().filePath(QStringLiteral(".pgpass"));
+        checkPasswordFile(passfile, false);
     }
     return result;
 }
@@ -436,10 +558,55 @@ QList<PgEngine::Notice> PgEngine::takeNotices()
 
 bool PgEngine::isEmpty()
 {
-    Result r(PQexec(m_conn, "SELECT count(*) FROM information_schema.tables "
-                            "WHERE table_schema = current_schema()"));
+    // From the catalogue: information_schema lists only what this role may
+    // use, and a table another role owns is there all the same.
+    Result r(PQexec(m_conn,
+                    "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                    "WHERE n.nspname = current_schema()"));
     check(m_conn, r.res);
     return std::atoll(PQgetvalue(r.res, 0, 0)) == 0;
+}
+
+void PgEngine::refuseOtherRoles()
+{
+    // Advisory locks and notices belong to a database: a role that cannot
+    // connect to this one can neither hold the consoles' locks nor speak on
+    // their channels. Superusers, and members of this role, may do all it
+    // may anyway.
+    Result r(PQexec(
+        m_conn, "SELECT quote_ident(current_database()), quote_ident(r.rolname), count(*) OVER () "
+                "FROM pg_roles r WHERE r.rolcanlogin AND NOT r.rolsuper "
+                "AND r.rolname <> current_user "
+                "AND NOT pg_has_role(r.oid, current_user, 'MEMBER') "
+                "AND has_database_privilege(r.oid, current_database(), 'CONNECT') "
+                "ORDER BY r.rolname LIMIT 10"));
+    check(m_conn, r.res);
+    const int rows = PQntuples(r.res);
+    if (rows == 0)
+        return;
+    QStringList roles;
+    for (int i = 0; i < rows; ++i) // ten named at most
+        roles << QString::fromUtf8(PQgetvalue(r.res, i, 1));
+    const int total = std::atoi(PQgetvalue(r.res, 0, 2));
+    throw EOtherRoles(QString::fromUtf8(PQgetvalue(r.res, 0, 0)), roles,
+                      std::max(0, total - int(roles.size())));
+}
+
+EOtherRoles::EOtherRoles(const QString &database, const QStringList &roles, int more)
+    : EStoreError(text(database, roles, more)), m_database(database), m_roles(roles), m_more(more)
+{
+}
+
+QString EOtherRoles::text(const QString &database, const QStringList &roles, int more)
+{
+    QString named = roles.join(QStringLiteral(", "));
+    if (more > 0)
+        named = loc::format(loc::text("%s and %d more"), {named, more});
+    return loc::format(
+        loc::text("Other database roles may connect to the store's database %s and could "
+                  "hold up its consoles: %s. Run: REVOKE CONNECT ON DATABASE %s FROM PUBLIC, "
+                  "%s; and give the station a role of its own."),
+        {database, named, database, roles.join(QStringLiteral(", "))});
 }
 
 } // namespace store

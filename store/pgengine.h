@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/engine.h"
+#include "store/errors.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,25 @@
 typedef struct pg_conn PGconn;
 
 namespace store {
+
+// Login roles other than the station's own may connect to the store's
+// database: such a role could hold the locks the consoles share and speak on
+// their channels, so the store is not used there.
+class EOtherRoles : public EStoreError
+{
+public:
+    EOtherRoles(const QString &database, const QStringList &roles, int more);
+    // The text in the language in use, with the fix spelled out.
+    static QString text(const QString &database, const QStringList &roles, int more);
+    const QString &database() const { return m_database; }
+    const QStringList &roles() const { return m_roles; }
+    int more() const { return m_more; }
+
+private:
+    QString m_database;
+    QStringList m_roles;
+    int m_more;
+};
 
 // The server engine: one connection to a PostgreSQL database, its
 // statements prepared on the server once per connection.
@@ -31,12 +51,19 @@ public:
 
     // Runs one statement without a result (set-up, DDL); throws.
     void execute(const QString &sql);
-    // Whether the database holds no tables of its own yet.
+    // Whether the station's schema holds no tables or other relations yet,
+    // whoever owns them.
     bool isEmpty();
-    // A connection string that names no password and, when a password file
-    // is given, that file; throws with a message that says what is wrong.
+    // Throws EOtherRoles when a login role that is neither a superuser nor
+    // this role (or a member of it) may connect to the database.
+    void refuseOtherRoles();
     // The database and server named, for messages (never a password).
     static QString describe(const QString &connection);
+    // A connection string that names no password and, when a password file
+    // is given, that file; throws with a message that says what is wrong.
+    // Every other place libpq takes a password from is held to the same
+    // rule: a service file's entry, PGPASSWORD, and a password file that is
+    // no plain file or may be read by others.
     static QString checkedConnection(const QString &connection, const QString &passwordFile);
 
     PGconn *handle() const { return m_conn; }

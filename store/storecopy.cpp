@@ -1,5 +1,7 @@
 #include "store/storecopy.h"
 
+#include "localization/format.h"
+#include "localization/texts.h"
 #include "store/dialect.h"
 #include "store/errors.h"
 #include "store/pgengine.h"
@@ -411,6 +413,53 @@ QStringList serverTables(PgEngine &server)
     return names;
 }
 
+// Makes sure the copy goes into a schema the station's role owns (another
+// role could drop the tables of its own schema, whoever made them): the
+// current one, or else one made under the role's own name, which the default
+// search path ("$user", public) finds first. Told through notice.
+void fillOwnSchema(PgEngine &server, const std::function<void(const QString &)> &notice)
+{
+    // Since PostgreSQL 15 the public schema belongs to the database's owner.
+    auto q = server.prepare(QStringLiteral(
+        "SELECT coalesce(current_schema(), ''), current_user, quote_ident(current_user), "
+        "coalesce((SELECT CASE WHEN n.nspowner = u.oid OR (n.nspowner = 'pg_database_owner'::regrole "
+        "                      AND d.datdba = u.oid) THEN 1 ELSE 0 END "
+        "          FROM pg_namespace n WHERE n.nspname = current_schema()), 0), "
+        "(SELECT n.nspowner = u.oid FROM pg_namespace n WHERE n.nspname = current_user) "
+        "FROM pg_roles u, pg_database d "
+        "WHERE u.rolname = current_user AND d.datname = current_database()"));
+    if (!q->run({}))
+        throw EStoreError(QStringLiteral("The server does not know the role connected"));
+    const QString current = q->value(0).toString(), role = q->value(1).toString(),
+                  roleQuoted = q->value(2).toString();
+    if (q->value(3).toLongLong() != 0)
+        return;
+    const QVariant ownSchema = q->value(4); // null: there is none yet
+    const bool missing = ownSchema.isNull() || ownSchema.toString().isNull();
+    if (!missing && ownSchema.toLongLong() == 0)
+        throw EStoreError(
+            loc::format(loc::text("The schema %s belongs to another role. Copy into a "
+                                  "schema the station's role owns."),
+                        {role}));
+    q.reset();
+    if (missing)
+        server.execute(QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %1").arg(roleQuoted));
+    auto now =
+        server.prepare(QStringLiteral("SELECT coalesce(current_schema(), '') = current_user"));
+    if (!now->run({}) || now->value(0).toLongLong() == 0)
+        throw EStoreError(
+            loc::format(loc::text("The schema %s is not first in the search path of the "
+                                  "station's role; set search_path to \"$user\", public"),
+                        {role}));
+    notice(
+        current.isEmpty()
+            ? loc::format(loc::text("The copy goes into the schema %s of the station's role."),
+                          {role})
+            : loc::format(loc::text("The schema %s belongs to another role: the copy goes into the "
+                                    "schema %s of the station's role."),
+                          {current, role}));
+}
+
 } // namespace
 
 bool CopyResult::verified() const
@@ -451,6 +500,7 @@ CopyResult StoreCopy::run()
     clock.start();
     const QString where = PgEngine::describe(m_target.server);
     PgEngine server(m_target.server, m_target.passwordFile);
+    server.refuseOtherRoles();
     PGconn *conn = server.handle();
 
     const QList<TableDef> sourceTables = tablesOf(source.version());
@@ -467,6 +517,7 @@ CopyResult StoreCopy::run()
         } catch (const EEngineError &) {
             throw EStoreError(QStringLiteral("Another program is setting up %1 now").arg(where));
         }
+        fillOwnSchema(server, notice);
         const QStringList found = serverTables(server);
         if (!found.isEmpty()) {
             QStringList named = found.mid(0, 8);

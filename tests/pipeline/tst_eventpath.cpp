@@ -1,10 +1,12 @@
 // The event path as the receiver meets it: a frame is stored and processed in
 // one unit of work, and its ACK goes out only after that unit committed.
+#include "core/clock.h"
+#include "core/consolehooks.h"
 #include "pipeline/eventcatalogue.h"
 #include "pipeline/eventprocessor.h"
 #include "pipeline/receiverlink.h"
-#include "core/clock.h"
-#include "core/consolehooks.h"
+#include "store/errors.h"
+#include "store/pgengine.h"
 #include "support/recordingmessages.h"
 #include "support/tempstore.h"
 
@@ -112,6 +114,7 @@ private slots:
     void committedBeforeItsAck();
     void alarmThatCannotBeProcessedIsStoredAndWaits();
     void burstStopsAtTheFrameThatCannotBeStored();
+    void otherRoleOfTheServerCannotHoldTheReceiverUp();
 };
 
 void TestEventPath::committedBeforeItsAck_data()
@@ -211,6 +214,29 @@ void TestEventPath::burstStopsAtTheFrameThatCannotBeStored()
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms WHERE Processed = 1"_s).toInt(), 5);
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM History"_s).toInt(), 5);
     QVERIFY(st.messages.errors.isEmpty());
+}
+
+void TestEventPath::otherRoleOfTheServerCannotHoldTheReceiverUp()
+{
+    if (!testengine::onServer())
+        QSKIP("about the store on the server");
+    Station st;
+    testengine::LoginRole stranger;
+    // It may not connect to the store's database, so it can hold none of the
+    // locks the consoles share, nor speak on their channels.
+    QString refused;
+    try {
+        store::PgEngine probe(stranger.connection(testengine::databaseName(st.store.location())));
+    } catch (const store::EStoreError &e) {
+        refused = e.message();
+    }
+    QVERIFY2(refused.contains(u"permission denied for database"_s), qPrintable(refused));
+
+    testengine::OtherConnection other(st.store->storePath());
+    Client c(st.link->serverPort());
+    c.send(framed({eventFrame("181234E13001005")}));
+    QTRY_COMPARE(c.acks, 1);
+    QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM Comms"_s).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEventPath)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -138,6 +139,7 @@ private slots:
     void interruptedCopyLeavesTheDatabaseEmpty_data();
     void interruptedCopyLeavesTheDatabaseEmpty();
     void commandCopiesWithoutAWindow();
+    void copyGoesIntoASchemaItsRoleOwns();
 
 private:
     // A station's store with rows in every table; left open when asked.
@@ -422,6 +424,48 @@ void TestStoreCopy::commandCopiesWithoutAWindow()
     // A second time the database is no longer empty.
     QCOMPARE(run(&out, &err), 1);
     QVERIFY2(err.contains("Nothing was copied") && err.contains("is not empty"), err.constData());
+}
+
+void TestStoreCopy::copyGoesIntoASchemaItsRoleOwns()
+{
+    makeStation(false);
+    const QStringList expected = everything(*m_dm);
+    m_dm.reset();
+    testengine::LoginRole other;
+    // The database goes before the role that owns a schema in it.
+    const auto dropFirst = qScopeGuard([this] { testengine::dropDatabase(m_target); });
+    PgEngine admin(m_target.server);
+    admin.execute(QStringLiteral("ALTER SCHEMA public OWNER TO %1").arg(other.name()));
+    auto who = admin.prepare(QStringLiteral("SELECT current_user"));
+    QVERIFY(who->run({}));
+    const QString role = who->value(0).toString();
+    who.reset();
+
+    QStringList notices;
+    StoreCopy copy(m_storePath, m_target);
+    copy.setNotice([&notices](const QString &text) { notices << text; });
+    const CopyResult result = copy.run();
+    QVERIFY2(result.verified(), qPrintable(verificationTable(result)));
+    QVERIFY2(notices.join(QLatin1Char('\n'))
+                 .contains(
+                     QStringLiteral("The schema public belongs to another role: the copy goes into "
+                                    "the schema %1 of the station's role.")
+                         .arg(role)),
+             qPrintable(notices.join(QLatin1Char('\n'))));
+
+    // The other role may empty its own schema, and cannot touch the copy.
+    admin.execute(QStringLiteral("SET ROLE %1").arg(other.name()));
+    QVERIFY_THROWS_EXCEPTION(EStoreError,
+                             admin.execute(QStringLiteral("DROP TABLE %1.comms").arg(role)));
+    admin.execute(QStringLiteral("DROP SCHEMA public CASCADE"));
+    admin.execute(QStringLiteral("RESET ROLE"));
+
+    // The station finds its store there, as it was.
+    TDMod station(m_dir->path());
+    station.PrepareAlias();
+    station.setStoreLocation(m_target);
+    QVERIFY(station.OpenStore());
+    QCOMPARE(everything(station), expected);
 }
 
 QTEST_MAIN(TestStoreCopy)

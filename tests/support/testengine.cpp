@@ -43,6 +43,8 @@ store::StoreLocation newDatabase()
     store::PgEngine admin(server());
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name));
+    // As a station's database is set up: other roles of the server may not connect.
+    admin.execute(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(name));
     return {server() + QStringLiteral(" dbname=") + name, {}};
 }
 
@@ -72,6 +74,41 @@ void createDatabase(const store::StoreLocation &location)
     store::PgEngine admin(server());
     admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name));
     admin.execute(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(name));
+}
+
+QString adminConnection()
+{
+    return server();
+}
+
+LoginRole::LoginRole()
+{
+    static QAtomicInt counter;
+    m_name = QStringLiteral("quorvel_r%1_%2")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(counter.fetchAndAddRelaxed(1) + 1);
+    store::PgEngine admin(server());
+    admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_name));
+    admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(m_name));
+}
+
+LoginRole::~LoginRole()
+{
+    try {
+        store::PgEngine admin(server());
+        admin.execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                     "WHERE usename = '%1'")
+                          .arg(m_name));
+        admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_name));
+    } catch (const store::EStoreError &e) {
+        qWarning("could not drop the test role %s: %s", qPrintable(m_name),
+                 qPrintable(e.message()));
+    }
+}
+
+QString LoginRole::connection(const QString &database) const
+{
+    return server() + QStringLiteral(" user=%1 dbname=%2").arg(m_name, database);
 }
 
 void registerLocation(const QString &storePath, const store::StoreLocation &location)

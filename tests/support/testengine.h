@@ -19,6 +19,26 @@ void createDatabase(const store::StoreLocation &location);
 // The database name in a location's connection string.
 QString databaseName(const store::StoreLocation &location);
 
+// The test server's maintenance database, as its superuser.
+QString adminConnection();
+
+// A login role of its own on the test server, with no rights but those of
+// PUBLIC; dropped with the object (its databases must be dropped first).
+class LoginRole
+{
+public:
+    LoginRole();
+    ~LoginRole();
+    LoginRole(const LoginRole &) = delete;
+    LoginRole &operator=(const LoginRole &) = delete;
+    const QString &name() const { return m_name; }
+    // Connecting as this role to a database of the test server.
+    QString connection(const QString &database) const;
+
+private:
+    QString m_name;
+};
+
 // Which location serves the store whose file would be at storePath (the
 // stores of TempStore and MonitorProcess register theirs).
 void registerLocation(const QString &storePath, const store::StoreLocation &location);
