@@ -17,6 +17,7 @@
 #include "support/testengine.h"
 #include "core/events.h"
 #include "store/tdmod.h"
+#include "localization/texts.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -239,6 +240,8 @@ private slots:
     void actionRefusedWithoutComments();
     void actionFilesTheEventWithTheComments();
     void unregisteredAccountsAlarmIsActionedAndLogged();
+    void unregisteredAccountsAlarmIsHandledInAnotherLanguage_data();
+    void unregisteredAccountsAlarmIsHandledInAnotherLanguage();
     void logFilesTheEvent_data();
     void logFilesTheEvent();
     void silenceStopsTheLoop();
@@ -534,6 +537,55 @@ void TestPendingView::unregisteredAccountsAlarmIsActionedAndLogged()
     QCOMPARE(c.pending().recordCount(), 0);
     QCOMPARE(count(c.dm(), u"History"_s), 2);
     QCOMPARE(c.dm().PriorityCounts[2], 0);
+}
+
+void TestPendingView::unregisteredAccountsAlarmIsHandledInAnotherLanguage_data()
+{
+    QTest::addColumn<bool>("storedTranslated");
+    QTest::addColumn<bool>("storedUnmarked"); // by a program before the mark
+    QTest::newRow("stored in Hungarian, handled in English") << true << false;
+    QTest::newRow("stored in English, handled in Hungarian") << false << false;
+    QTest::newRow("unmarked, English text, handled in Hungarian") << false << true;
+}
+
+void TestPendingView::unregisteredAccountsAlarmIsHandledInAnotherLanguage()
+{
+    QFETCH(bool, storedTranslated);
+    QFETCH(bool, storedUnmarked);
+    auto hungarian = std::make_shared<loc::TextTable>();
+    hungarian->insert(u"Unregistered account"_s, u"Nem regisztr\u00E1lt \u00FCgyf\u00E9l"_s);
+    hungarian->insert(u"No Account Details for this Event"_s, u"Nincs \u00FCgyf\u00E9l"_s);
+    const auto restore = qScopeGuard([] { loc::setTextTable(nullptr); });
+    Console c;
+    loc::setTextTable(storedTranslated ? hungarian : nullptr);
+    c.receive(frame(u"9999"_s, 'E', 130));
+    if (storedUnmarked) {
+        c.dm().database().exec(u"UPDATE Pending SET Action = 2"_s);
+        c.pending().refresh();
+    }
+    const QString stored = c.pending().field(u"EventText"_s).asString();
+    QCOMPARE(stored == u"Unregistered account"_s, !storedTranslated);
+
+    // The console now shows the other language.
+    loc::setTextTable(storedTranslated ? nullptr : hungarian);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&c.w, &change);
+    c.w.pending().UpdateQueueControls();
+    TMainFrm &w = c.w;
+    QVERIFY(!w.pending().PgControl->isHidden());
+    QVERIFY(w.pending().lbNoEvents->isHidden());
+    QVERIFY(w.pending().btnDelete->isHidden());
+    for (QPushButton *b : {w.pending().btnAction, w.pending().btnCancel, w.pending().btnHistory})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    // Its texts stay as stored.
+    QCOMPARE(c.pending().field(u"EventText"_s).asString(), stored);
+
+    w.pending().moComments->setPlainText(u"Installer gave the wrong number"_s);
+    w.pending().btnAction->click();
+    QVERIFY(c.s.messages.all().isEmpty());
+    QCOMPARE(c.pending().recordCount(), 0);
+    QCOMPARE(c.historyValue(u"AccNo"_s), u"9999"_s);
+    QCOMPARE(c.historyValue(u"Comments"_s), u"Installer gave the wrong number"_s);
 }
 
 void TestPendingView::logFilesTheEvent_data()
