@@ -195,6 +195,15 @@ private:
     void notifyAfterCommit(Table *table, const QString &field, QEvent::Type type);
     void followOthers();
     void applyNotices(const QList<Database::Notice> &notices);
+    // Takes in what the store holds now of rows another program announced;
+    // true when the queue changed.
+    bool followRows(Table *t, const QList<qint64> &rowids, const QHash<qint64, unsigned> &ops);
+    // Reads the count of silences; one grown since last read silences this
+    // console when silence is set.
+    void checkSilences(bool silence);
+    // Counts a silence of this console in the store and tells the others;
+    // a busy store is tried again from a timer, attempts times in all.
+    void countSilence(int attempts);
     // A change this program's event path committed: the cursors follow it
     // as they follow the other programs' notices.
     void applyOwnChange(const RowChange &change);
@@ -217,6 +226,7 @@ private:
     bool m_appClosing = false;
     bool m_storeOpened = false;
     bool m_following = false;
+    qint64 m_silencesSeen = 0;
     QTimer *m_shownAccountReload = nullptr;
     QElapsedTimer m_lastShownAccountReload;
     QList<QPointer<Table>> m_followers;
