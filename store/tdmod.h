@@ -165,7 +165,8 @@ public:
     // A window's own cursor over one of the announced tables takes in the
     // other programs' changes like the module's own (until it is destroyed).
     void follow(Table *cursor);
-    // Announces to the other consoles that this one silenced its alarm.
+    // Counts this console's silence in the store and tells the other
+    // consoles to look at the count.
     void announceSilence();
 
 signals:
@@ -173,7 +174,8 @@ signals:
     void alarmRaisedElsewhere(int priority);
     // A Pending row was actioned, logged or deleted at another console.
     void alarmClearedElsewhere();
-    // Another console silenced its alarm sound.
+    // Another console silenced its alarm sound (the store's count of
+    // silences grew).
     void silencedElsewhere();
     // Back on the server after a lost connection: the cursors were read
     // again, as what was announced meanwhile is not repeated.
