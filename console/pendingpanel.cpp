@@ -331,12 +331,16 @@ void PendingPanel::setDateFormat(const QString &format)
 
 namespace {
 
-// The processor's alarm for an account the station has not entered (its
-// event text, in English or in the language it was stored in). It is
-// actioned and logged like any alarm; its account pages stay empty.
-bool isUnregisteredAccountAlarm(const QString &eventText)
+// The processor's alarm for an account the station has not entered, by its
+// mark; stored before there was one, by its event text in English or in the
+// language in use. It is actioned and logged like any alarm; its account
+// pages stay empty.
+bool isUnregisteredAccountAlarm(store::Table &pending)
 {
+    if (pending.field(QStringLiteral("Action")).asInteger() == store::kActionUnregistered)
+        return true;
     static const char *const kText = "Unregistered account";
+    const QString eventText = pending.field(QStringLiteral("EventText")).asString();
     return eventText == QLatin1String(kText) || eventText == loc::text(kText);
 }
 
@@ -360,10 +364,7 @@ void PendingPanel::UpdateQueueControls()
     }
     const bool hasAccount =
         account.isOpen() &&
-        (!account.isEmpty() ||
-         (hasEvent &&
-          isUnregisteredAccountAlarm(
-              dm.tbPending->field(QStringLiteral("EventText")).asString())));
+        (!account.isEmpty() || (hasEvent && isUnregisteredAccountAlarm(*dm.tbPending)));
     // A looping alarm can always be silenced by a logged-on operator, also
     // once the queue holds nothing it could be actioned from.
     btnSilence->setEnabled(m_station.processor().AlarmSounding() && m_loggedOn);

@@ -473,7 +473,7 @@ store::PendingRow unregisteredAlarm(const store::CommsRow &row, const EventMessa
     p.eventGroup = areaText;
     p.idText = idText;
     p.priority = 2; // High
-    p.action = 2;   // Prompt
+    p.action = store::kActionUnregistered;
     return p;
 }
 

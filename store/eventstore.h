@@ -49,6 +49,11 @@ struct RuleRow
     int resEmail = -1;
 };
 
+// Pending.Action of an alarm of an account the station has not entered:
+// prompted like any alarm, with no rule of an account behind it. The mark
+// holds in every language; its texts are in the one it was stored in.
+inline constexpr int kActionUnregistered = 3;
+
 struct PendingRow
 {
     QDateTime at;

@@ -77,8 +77,10 @@ public:
     // told, a minimised main window brought back. Both the Pending cursor and
     // the event path call it.
     void pendingRowAdded(int priority);
-    // A Pending row of this priority was removed by another program.
-    void pendingRowRemoved(int priority);
+    // Pending rows were added, removed or changed by another program: the
+    // counts are taken from the store again (what was announced tells
+    // nothing), a minimised main window brought back when rows were added.
+    void pendingRowsChangedElsewhere(bool added);
 
 private:
     void tbAccountsAfterInsert(Table &t);

@@ -221,7 +221,18 @@ QList<SchemaStep> buildSteps()
                           {field("TxID", F::Integer)},
                           {},
                           {{QStringLiteral("PlainTransmittersTxID"), {QStringLiteral("TxID")},
-                            true}}}}}};
+                            true}}}}},
+            // Step 4: what the consoles sharing a store tell each other, as
+            // counts that only grow ("Silenced": alarms silenced at one
+            // console for all). A row is made when first counted.
+            SchemaStep{4,
+                       {TableDef{QStringLiteral("ConsoleCounters"),
+                                 QStringLiteral("ConsoleCounters.db"),
+                                 {text("Name", 20), field("Value", F::Integer)},
+                                 {},
+                                 {{QStringLiteral("ConsoleCountersName"),
+                                   {QStringLiteral("Name")},
+                                   true}}}}}};
 }
 
 QString sqlType(const FieldDef &f)

@@ -40,7 +40,7 @@ struct TableDef
 };
 
 // Bumped with every change of the stored layout; kept in PRAGMA user_version.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 // The oldest layout a store may have and still be brought up to date.
 inline constexpr int kOldestSchemaVersion = 1;
 

@@ -323,6 +323,9 @@ bool TDMod::OpenStore()
     }
     core::notices().resolve(QStringLiteral("store.open"));
     m_storeOpened = true;
+    // Silences before this start are not this console's to follow.
+    if (m_following)
+        checkSilences(false);
     m_openRetry->stop();
     if (std::exchange(m_openRetryMs, Database::kFirstReconnectMs) != Database::kFirstReconnectMs)
         emit waitingForStore(false);
@@ -332,6 +335,10 @@ bool TDMod::OpenStore()
 namespace {
 const QString kNoticePrefix = QStringLiteral("quorvel_");
 const QString kSilenceChannel = QStringLiteral("quorvel_silence");
+const QString kSilencedCounter = QStringLiteral("Silenced");
+// A silence is counted within two seconds of a busy store, or not at all.
+constexpr int kSilenceAttempts = 20;
+constexpr int kSilenceRetryMs = 100;
 // More announcements than this for one table at once (a bulk delete or
 // the daily reset) are taken as one reading of the table.
 constexpr int kNoticeBurst = 200;
@@ -363,91 +370,286 @@ void TDMod::follow(Table *cursor)
 
 void TDMod::announceSilence()
 {
-    if (!m_following || m_db.isReconnecting())
+    countSilence(kSilenceAttempts);
+}
+
+void TDMod::countSilence(int attempts)
+{
+    // The other consoles keep sounding while the store is away or stays
+    // busy; their operators silence them.
+    if (!m_following || m_db.isReconnecting() || m_appClosing || attempts < 1)
         return;
+    const auto again = [this](int left) {
+        QTimer::singleShot(kSilenceRetryMs, this, [this, left] { countSilence(left); });
+    };
+    if (m_db.inUnitOfWork()) {
+        // Silenced inside a wait of a unit of work: counted once it is over.
+        again(attempts);
+        return;
+    }
     try {
+        // Counted in the store, where the others read it: a notice alone
+        // could come from anyone who may connect.
+        WriteScope scope(m_db);
+        if (!m_db.tryWriteLock()) {
+            again(attempts - 1);
+            return;
+        }
+        const QVariantList name{kSilencedCounter};
+        Statement q =
+            m_db.run(QStringLiteral("UPDATE \"ConsoleCounters\" SET \"Value\" = \"Value\" + 1 "
+                                    "WHERE \"Name\" = ?"),
+                     name);
+        if (q.rowsAffected() < 1) {
+            q = m_db.run(QStringLiteral("INSERT INTO \"ConsoleCounters\" (\"Name\", \"Value\") "
+                                        "VALUES (?, 1)"),
+                         name);
+        }
+        q = Statement();
+        scope.commit();
+        checkSilences(false);
         m_db.notify(kSilenceChannel);
     } catch (const EStoreError &e) {
-        // The other consoles keep sounding; their operators silence them.
         qWarning("Store: announcing the silence failed: %s", qUtf8Printable(e.message()));
     }
 }
+
+void TDMod::checkSilences(bool silence)
+{
+    qint64 count = 0;
+    try {
+        Statement q =
+            m_db.run(QStringLiteral("SELECT \"Value\" FROM \"ConsoleCounters\" WHERE \"Name\" = ?"),
+                     {kSilencedCounter});
+        if (q.next()) {
+            bool ok = false;
+            count = q.value(0).toLongLong(&ok);
+            if (!ok)
+                return;
+        }
+    } catch (const EStoreError &e) {
+        qWarning("Store: reading the silences failed: %s", qUtf8Printable(e.message()));
+        return;
+    }
+    // Only a count grown past the one last seen is a silence at another console.
+    const bool grown = count > m_silencesSeen;
+    m_silencesSeen = qMax(m_silencesSeen, count);
+    if (grown && silence)
+        emit silencedElsewhere();
+}
+
+namespace {
+
+enum Announced : unsigned
+{
+    kInserted = 1,
+    kUpdated = 2,
+    kRemoved = 4
+};
+
+// "<I|U|D> <rowid> ..." as the store's triggers send it; anyone who may
+// connect can send anything, so whatever else arrives is passed over.
+bool readHint(const QString &payload, unsigned &op, qint64 &rowid)
+{
+    const QStringView p(payload);
+    if (p.size() < 3 || p.at(1) != u' ')
+        return false;
+    switch (p.at(0).unicode()) {
+    case u'I':
+        op = kInserted;
+        break;
+    case u'U':
+        op = kUpdated;
+        break;
+    case u'D':
+        op = kRemoved;
+        break;
+    default:
+        return false;
+    }
+    QStringView number = p.mid(2);
+    if (const qsizetype end = number.indexOf(u' '); end >= 0)
+        number = number.left(end);
+    // A row number has at most 18 digits here: no sign, no overflow.
+    if (number.isEmpty() || number.size() > 18)
+        return false;
+    rowid = 0;
+    for (const QChar c : number) {
+        if (c < u'0' || c > u'9')
+            return false;
+        rowid = rowid * 10 + (c.unicode() - u'0');
+    }
+    return rowid > 0;
+}
+
+// The rows announced in one delivery for one table, each once, in the order
+// first heard of.
+struct Hints
+{
+    QList<qint64> rowids;
+    QHash<qint64, unsigned> ops;
+};
+
+// Rows read in blocks of this many, one prepared statement for all.
+constexpr int kReadBlock = 32;
+
+// What the store holds now of the announced rows: row number to the fields
+// asked for. A row missing here is gone, whatever the notice said.
+QHash<qint64, QVector<QVariant>> rowsNow(Database &db, const QString &table,
+                                         const QStringList &fields, const QList<qint64> &rowids)
+{
+    QStringList columns{QStringLiteral("rowid")};
+    for (const QString &f : fields)
+        columns << QStringLiteral("\"%1\"").arg(f);
+    QStringList places;
+    for (int i = 0; i < kReadBlock; ++i)
+        places << QStringLiteral("?");
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid IN (%3)")
+            .arg(columns.join(QLatin1Char(',')), table, places.join(QLatin1Char(',')));
+    QHash<qint64, QVector<QVariant>> rows;
+    for (qsizetype from = 0; from < rowids.size(); from += kReadBlock) {
+        QVariantList numbers;
+        for (qsizetype i = from; i < qMin(from + kReadBlock, rowids.size()); ++i)
+            numbers << rowids.at(i);
+        while (numbers.size() < kReadBlock)
+            numbers << QVariant(); // matches no row
+        Statement q = db.run(sql, numbers);
+        while (q.next()) {
+            QVector<QVariant> row;
+            for (int i = 0; i < fields.size(); ++i)
+                row << q.value(i + 1);
+            rows.insert(q.value(0).toLongLong(), row);
+        }
+    }
+    return rows;
+}
+
+} // namespace
 
 void TDMod::applyNotices(const QList<Database::Notice> &notices)
 {
     if (m_appClosing)
         return;
-    QHash<QString, int> perChannel;
-    for (const Database::Notice &n : notices)
-        ++perChannel[n.channel];
-    QSet<QString> readWhole;
-    bool queueChanged = false;
-    bool silenced = false;
+    // A notice says only that a row may have changed: what is taken in is
+    // what the store holds when it is read.
+    const std::array<Table *, 5> followed{tbPending, tbHistory, tbOutbox, tbAccounts, tbOperators};
+    std::array<Hints, followed.size()> hints;
+    bool silenceHinted = false;
     for (const Database::Notice &n : notices) {
         if (n.channel == kSilenceChannel) {
-            silenced = true;
+            silenceHinted = true;
             continue;
         }
-        const QString name = n.channel.mid(kNoticePrefix.size());
-        Table *t = name == u"pending" ? tbPending
-                   : name == u"history" ? tbHistory
-                   : name == u"outbox" ? tbOutbox
-                   : name == u"accounts" ? tbAccounts
-                   : name == u"operators" ? tbOperators : nullptr;
-        const QStringList parts = n.payload.split(QLatin1Char(' '));
-        bool ok = false;
-        const qint64 rowid = parts.value(1).toLongLong(&ok);
-        if (!t || parts.size() < 2 || parts.at(0).size() != 1 || !ok)
+        if (!n.channel.startsWith(kNoticePrefix))
             continue;
-        const QChar op = parts.at(0).at(0);
-        if (perChannel.value(n.channel) > kNoticeBurst) {
-            if (!readWhole.contains(name)) {
-                readWhole.insert(name);
-                if (t->isOpen() && t->state() == Dataset::State::Browse)
-                    t->refresh();
-                if (t == tbPending) {
-                    queueChanged = true;
-                    emit caughtUp(); // the counts are taken again
-                }
-            }
+        const QStringView name = QStringView(n.channel).mid(kNoticePrefix.size());
+        const qsizetype at = name == u"pending"     ? 0
+                             : name == u"history"   ? 1
+                             : name == u"outbox"    ? 2
+                             : name == u"accounts"  ? 3
+                             : name == u"operators" ? 4
+                                                    : -1;
+        unsigned op = 0;
+        qint64 rowid = 0;
+        if (at < 0 || !readHint(n.payload, op, rowid))
             continue;
-        }
-        if (t == tbPending && !readWhole.contains(name)) {
-            const int priority = parts.value(3).toInt();
-            if (op == u'I' && !t->holds(rowid)) {
-                t->noteInserted(rowid);
-                m_rules->pendingRowAdded(priority);
-                emit alarmRaisedElsewhere(priority);
-                queueChanged = true;
-            } else if (op == u'D' && t->holds(rowid)) {
-                t->noteRemoved(rowid);
-                m_rules->pendingRowRemoved(priority);
-                emit alarmClearedElsewhere();
-                queueChanged = true;
-            } else if (op == u'U') {
-                t->noteChanged(rowid);
-                queueChanged = true;
-            }
+        Hints &h = hints[static_cast<size_t>(at)];
+        // Past the burst the table is read whole; the rows need not be kept.
+        if (h.rowids.size() > kNoticeBurst)
             continue;
+        unsigned &ops = h.ops[rowid];
+        if (ops == 0)
+            h.rowids << rowid;
+        ops |= op;
+    }
+    bool queueChanged = false;
+    for (size_t i = 0; i < followed.size(); ++i) {
+        if (hints[i].rowids.isEmpty())
+            continue;
+        try {
+            queueChanged = followRows(followed[i], hints[i].rowids, hints[i].ops) || queueChanged;
+        } catch (const EStoreError &e) {
+            // The store is away: reconnecting reads every cursor again.
+            qWarning("Store: reading rows changed by another program failed: %s",
+                     qUtf8Printable(e.message()));
         }
-        for (Table *c : cursorsOf(t)) {
-            if (op == u'I')
-                c->noteInserted(rowid);
-            else if (op == u'D')
-                c->noteRemoved(rowid);
-            else if (op == u'U')
-                c->noteChanged(rowid);
-        }
-        if (t == tbOutbox && op == u'I')
-            announceRow(core::NewMailEventType, parts.value(2).toInt(),
-                        core::RowOrigin::OtherProgram);
-        if (t == tbAccounts)
-            reloadShownAccountSoon(n.payload.section(QLatin1Char(' '), 2));
     }
     if (queueChanged)
         consoleHooks().UpdateQueueControls();
-    if (silenced)
-        emit silencedElsewhere();
+    if (silenceHinted)
+        checkSilences(true);
+}
+
+bool TDMod::followRows(Table *t, const QList<qint64> &rowids, const QHash<qint64, unsigned> &ops)
+{
+    const bool pending = t == tbPending;
+    if (rowids.size() > kNoticeBurst) {
+        // A bulk delete or the daily reset: one reading of the table.
+        for (Table *c : cursorsOf(t)) {
+            if (c->isOpen() && c->state() == Dataset::State::Browse)
+                c->refresh();
+        }
+        if (t == tbAccounts)
+            reloadShownAccountSoon({});
+        if (pending)
+            emit caughtUp(); // the counts are taken again
+        return pending;
+    }
+    QStringList fields;
+    if (pending)
+        fields << QStringLiteral("Priority");
+    else if (t == tbOutbox)
+        fields << QStringLiteral("ID");
+    else if (t == tbAccounts)
+        fields << QStringLiteral("AccountNo");
+    const QHash<qint64, QVector<QVariant>> now = rowsNow(m_db, t->def().name, fields, rowids);
+    const QList<Table *> cursors = cursorsOf(t);
+    QList<int> raised;
+    bool cleared = false;
+    bool changed = false;
+    for (const qint64 rowid : rowids) {
+        const unsigned op = ops.value(rowid);
+        const auto row = now.constFind(rowid);
+        const bool stored = row != now.cend();
+        const bool heldHere = t->holds(rowid);
+        for (Table *c : cursors) {
+            const bool held = c->holds(rowid);
+            if (stored && held && (op & kUpdated))
+                c->noteChanged(rowid);
+            else if (stored && !held && (op & (kInserted | kUpdated)))
+                c->noteInserted(rowid);
+            else if (!stored && held)
+                c->noteRemoved(rowid);
+        }
+        if (pending && t->isOpen()) {
+            if (stored && !heldHere && (op & (kInserted | kUpdated)))
+                raised << row->value(0).toInt();
+            else if (!stored && heldHere)
+                cleared = true;
+            else if (stored && heldHere && (op & kUpdated))
+                changed = true; // perhaps to another priority
+        } else if (t == tbOutbox && stored && (op & kInserted)) {
+            bool ok = false;
+            const int id = row->value(0).toInt(&ok);
+            if (ok)
+                announceRow(core::NewMailEventType, id, core::RowOrigin::OtherProgram);
+        } else if (t == tbAccounts && stored && op != kRemoved) {
+            reloadShownAccountSoon(row->value(0).toString());
+        } else if (t == tbAccounts && !stored && heldHere) {
+            reloadShownAccountSoon({});
+        }
+    }
+    if (!pending || (raised.isEmpty() && !cleared && !changed))
+        return false;
+    // Counted as the store holds them, not from what was announced.
+    m_rules->pendingRowsChangedElsewhere(!raised.isEmpty());
+    // Cleared first: an alarm that came in meanwhile still sounds.
+    if (cleared)
+        emit alarmClearedElsewhere();
+    for (const int priority : std::as_const(raised))
+        emit alarmRaisedElsewhere(priority);
+    return true;
 }
 
 QList<Table *> TDMod::cursorsOf(Table *table) const
@@ -462,8 +664,10 @@ QList<Table *> TDMod::cursorsOf(Table *table) const
 
 void TDMod::reloadShownAccountSoon(const QString &accountNo)
 {
+    // No number: an account row is gone, perhaps the one shown.
     if (!qryAccounts->isOpen() || qryAccounts->isEmpty() ||
-        qryAccounts->field(QStringLiteral("AccountNo")).asString() != accountNo)
+        (!accountNo.isEmpty() &&
+         qryAccounts->field(QStringLiteral("AccountNo")).asString() != accountNo))
         return;
     // A stream of changes to the shown account is read a few times a
     // second, not once per event.
@@ -528,6 +732,7 @@ void TDMod::catchUp()
     } catch (const EStoreError &e) {
         qWarning("Store: reading the changes missed failed: %s", qUtf8Printable(e.message()));
     }
+    checkSilences(false);
     emit caughtUp();
     consoleHooks().UpdateQueueControls();
 }

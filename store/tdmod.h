@@ -168,7 +168,8 @@ public:
     // A window's own cursor over one of the announced tables takes in the
     // other programs' changes like the module's own (until it is destroyed).
     void follow(Table *cursor);
-    // Announces to the other consoles that this one silenced its alarm.
+    // Counts this console's silence in the store and tells the other
+    // consoles to look at the count.
     void announceSilence();
 
 signals:
@@ -176,7 +177,8 @@ signals:
     void alarmRaisedElsewhere(int priority);
     // A Pending row was actioned, logged or deleted at another console.
     void alarmClearedElsewhere();
-    // Another console silenced its alarm sound.
+    // Another console silenced its alarm sound (the store's count of
+    // silences grew).
     void silencedElsewhere();
     // Back on the server after a lost connection: the cursors were read
     // again, as what was announced meanwhile is not repeated.
@@ -201,6 +203,15 @@ private:
     void notifyAfterCommit(Table *table, const QString &field, QEvent::Type type);
     void followOthers();
     void applyNotices(const QList<Database::Notice> &notices);
+    // Takes in what the store holds now of rows another program announced;
+    // true when the queue changed.
+    bool followRows(Table *t, const QList<qint64> &rowids, const QHash<qint64, unsigned> &ops);
+    // Reads the count of silences; one grown since last read silences this
+    // console when silence is set.
+    void checkSilences(bool silence);
+    // Counts a silence of this console in the store and tells the others;
+    // a busy store is tried again from a timer, attempts times in all.
+    void countSilence(int attempts);
     // A change this program's event path committed: the cursors follow it
     // as they follow the other programs' notices.
     void applyOwnChange(const RowChange &change);
@@ -225,6 +236,7 @@ private:
     QTimer *m_openRetry = nullptr;
     int m_openRetryMs = Database::kFirstReconnectMs;
     bool m_following = false;
+    qint64 m_silencesSeen = 0;
     QTimer *m_shownAccountReload = nullptr;
     QElapsedTimer m_lastShownAccountReload;
     QList<QPointer<Table>> m_followers;

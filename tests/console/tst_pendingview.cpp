@@ -17,6 +17,8 @@
 #include "support/testengine.h"
 #include "core/events.h"
 #include "store/tdmod.h"
+#include "store/pgengine.h"
+#include "localization/texts.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -101,6 +103,49 @@ public:
 
 private:
     std::function<void()> m_fn;
+};
+
+// A role of the store's server with no right on any table that may connect
+// to the store's database for a while, as anyone with a login could: what it
+// announces is all it can do.
+class Stranger
+{
+public:
+    explicit Stranger(const store::StoreLocation &store)
+        : m_admin(store.server), m_database(testengine::databaseName(store))
+    {
+        static QAtomicInt counter;
+        m_role = u"quorvel_stranger_%1_%2"_s.arg(QCoreApplication::applicationPid())
+                     .arg(counter.fetchAndAddRelaxed(1) + 1);
+        m_admin.execute(u"CREATE ROLE %1 LOGIN"_s.arg(m_role));
+        // After the consoles opened the store: a store strangers may reach
+        // is not opened at all.
+        m_admin.execute(u"GRANT CONNECT ON DATABASE %1 TO %2"_s.arg(m_database, m_role));
+        m_own = std::make_unique<store::PgEngine>(store.server + u" user="_s + m_role);
+    }
+    ~Stranger()
+    {
+        m_own.reset();
+        try {
+            m_admin.execute(u"REVOKE CONNECT ON DATABASE %1 FROM %2"_s.arg(m_database, m_role));
+            m_admin.execute(u"DROP ROLE %1"_s.arg(m_role));
+        } catch (const store::EStoreError &e) {
+            qWarning("could not drop the role %s: %s", qPrintable(m_role), qPrintable(e.message()));
+        }
+    }
+    void notify(const QString &channel, const QString &payload = {})
+    {
+        QString quoted = payload;
+        quoted.replace(u'\'', u"''"_s);
+        m_own->execute(payload.isNull() ? u"NOTIFY %1"_s.arg(channel)
+                                        : u"NOTIFY %1, '%2'"_s.arg(channel, quoted));
+    }
+
+private:
+    store::PgEngine m_admin;
+    QString m_database;
+    QString m_role;
+    std::unique_ptr<store::PgEngine> m_own;
 };
 
 class Console
@@ -232,6 +277,7 @@ private slots:
     void silencingFollowsTheStationsSetting_data();
     void silencingFollowsTheStationsSetting();
     void consoleCutOffReadsWhatItMissed();
+    void strangersNoticesAreNotBelieved();
     void countLabelsForThreeVeryHighAndOneLow();
     void gridAndPagesShowTheEvent();
     void eventDetailsKeepTheirPlaces();
@@ -239,6 +285,8 @@ private slots:
     void actionRefusedWithoutComments();
     void actionFilesTheEventWithTheComments();
     void unregisteredAccountsAlarmIsActionedAndLogged();
+    void unregisteredAccountsAlarmIsHandledInAnotherLanguage_data();
+    void unregisteredAccountsAlarmIsHandledInAnotherLanguage();
     void logFilesTheEvent_data();
     void logFilesTheEvent();
     void silenceStopsTheLoop();
@@ -534,6 +582,55 @@ void TestPendingView::unregisteredAccountsAlarmIsActionedAndLogged()
     QCOMPARE(c.pending().recordCount(), 0);
     QCOMPARE(count(c.dm(), u"History"_s), 2);
     QCOMPARE(c.dm().PriorityCounts[2], 0);
+}
+
+void TestPendingView::unregisteredAccountsAlarmIsHandledInAnotherLanguage_data()
+{
+    QTest::addColumn<bool>("storedTranslated");
+    QTest::addColumn<bool>("storedUnmarked"); // by a program before the mark
+    QTest::newRow("stored in Hungarian, handled in English") << true << false;
+    QTest::newRow("stored in English, handled in Hungarian") << false << false;
+    QTest::newRow("unmarked, English text, handled in Hungarian") << false << true;
+}
+
+void TestPendingView::unregisteredAccountsAlarmIsHandledInAnotherLanguage()
+{
+    QFETCH(bool, storedTranslated);
+    QFETCH(bool, storedUnmarked);
+    auto hungarian = std::make_shared<loc::TextTable>();
+    hungarian->insert(u"Unregistered account"_s, u"Nem regisztr\u00E1lt \u00FCgyf\u00E9l"_s);
+    hungarian->insert(u"No Account Details for this Event"_s, u"Nincs \u00FCgyf\u00E9l"_s);
+    const auto restore = qScopeGuard([] { loc::setTextTable(nullptr); });
+    Console c;
+    loc::setTextTable(storedTranslated ? hungarian : nullptr);
+    c.receive(frame(u"9999"_s, 'E', 130));
+    if (storedUnmarked) {
+        c.dm().database().exec(u"UPDATE Pending SET Action = 2"_s);
+        c.pending().refresh();
+    }
+    const QString stored = c.pending().field(u"EventText"_s).asString();
+    QCOMPARE(stored == u"Unregistered account"_s, !storedTranslated);
+
+    // The console now shows the other language.
+    loc::setTextTable(storedTranslated ? nullptr : hungarian);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&c.w, &change);
+    c.w.pending().UpdateQueueControls();
+    TMainFrm &w = c.w;
+    QVERIFY(!w.pending().PgControl->isHidden());
+    QVERIFY(w.pending().lbNoEvents->isHidden());
+    QVERIFY(w.pending().btnDelete->isHidden());
+    for (QPushButton *b : {w.pending().btnAction, w.pending().btnCancel, w.pending().btnHistory})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    // Its texts stay as stored.
+    QCOMPARE(c.pending().field(u"EventText"_s).asString(), stored);
+
+    w.pending().moComments->setPlainText(u"Installer gave the wrong number"_s);
+    w.pending().btnAction->click();
+    QVERIFY(c.s.messages.all().isEmpty());
+    QCOMPARE(c.pending().recordCount(), 0);
+    QCOMPARE(c.historyValue(u"AccNo"_s), u"9999"_s);
+    QCOMPARE(c.historyValue(u"Comments"_s), u"Installer gave the wrong number"_s);
 }
 
 void TestPendingView::logFilesTheEvent_data()
@@ -1150,6 +1247,78 @@ void TestPendingView::consoleCutOffReadsWhatItMissed()
     a.receive(frame(u"1234"_s, 'E', 130));
     QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbPending->recordCount(), 3, 10000);
     QCOMPARE(b.dm().PriorityCounts, a.dm().PriorityCounts);
+}
+
+void TestPendingView::strangersNoticesAreNotBelieved()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    Console a;
+    StationFixture b(a.s.storeLocation());
+    b.setSetting(u"Console"_s, u"Silence At Every Console"_s, u"1"_s);
+    b.start();
+    b.logOn(u"Master"_s, u"master"_s);
+    store::Table &queue = *b.dm().tbPending;
+    // Very High: sounds until silenced, however long the test takes.
+    a.receive(frame(u"1234"_s, 'E', 110));
+    a.receive(frame(u"1234"_s, 'R', 130)); // logged
+    QTRY_COMPARE_WITH_TIMEOUT(queue.recordCount(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbHistory->recordCount(), a.dm().tbHistory->recordCount(),
+                              10000);
+    QVERIFY(b.station().processor().AlarmSounding());
+    const qint64 alarm = a.pending().currentRowId();
+    const qint64 filed = value(a.dm(), u"SELECT MAX(rowid) FROM History"_s).toLongLong();
+    const int historyRows = b.dm().tbHistory->recordCount();
+    const int sounds = a.sound.played().size();
+
+    {
+        Stranger stranger(a.s.storeLocation());
+        stranger.notify(u"quorvel_pending"_s, u"D %1 2 2"_s.arg(alarm));
+        stranger.notify(u"quorvel_pending"_s, u"I 424242 77 1"_s);
+        stranger.notify(u"quorvel_pending"_s, u"U 424243 77 1"_s);
+        stranger.notify(u"quorvel_history"_s, u"D %1"_s.arg(filed));
+        stranger.notify(u"quorvel_silence"_s);
+        // What does not read as an announcement at all.
+        for (const QString &garbage :
+             {u"D"_s, u"I  5"_s, u"D 99999999999999999999999999 1"_s, u"D -1"_s, u"D +1"_s,
+              u"I 1\u0663 1"_s, u"\u00C9 1"_s, u"X 1 1"_s, u"D 0x1"_s, QString(7999, u'9'),
+              u"I "_s + QString(7990, u'1')})
+            stranger.notify(u"quorvel_pending"_s, garbage);
+        stranger.notify(u"quorvel_accounts"_s, u"U 1 \u00FCgyf\u00E9l"_s);
+    }
+    // A change of this station's own, heard after those.
+    a.addAccount(u"4321"_s, u"Florist"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbAccounts->recordCount(), 3, 10000);
+
+    QCOMPARE(queue.recordCount(), 1);
+    QVERIFY(queue.holds(alarm));
+    QVERIFY(!queue.holds(424242));
+    QCOMPARE(b.dm().PriorityCounts, a.dm().PriorityCounts);
+    QCOMPARE(b.dm().tbHistory->recordCount(), historyRows);
+    QVERIFY(b.station().processor().AlarmSounding());
+    QCOMPARE(a.sound.played().size(), sounds);
+
+    // A real silence still silences the other console, each time.
+    a.s.station().settings().SilenceAtEveryConsole = u"1"_s;
+    QVERIFY(a.s.station().processor().AlarmSounding());
+    a.w.pending().btnSilence->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!b.station().processor().AlarmSounding(), 10000);
+    a.receive(frame(u"5678"_s, 'E', 110));
+    QTRY_VERIFY_WITH_TIMEOUT(b.station().processor().AlarmSounding(), 10000);
+    QVERIFY(a.s.station().processor().AlarmSounding());
+    a.w.pending().btnSilence->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!b.station().processor().AlarmSounding(), 10000);
+
+    // A console started after those silences follows only later ones.
+    StationFixture c(a.s.storeLocation());
+    c.setSetting(u"Console"_s, u"Silence At Every Console"_s, u"1"_s);
+    c.start();
+    a.receive(frame(u"5678"_s, 'E', 110));
+    QTRY_VERIFY_WITH_TIMEOUT(c.station().processor().AlarmSounding(), 10000);
+    a.dm().database().notify(u"quorvel_silence"_s);
+    a.addAccount(u"8765"_s, u"Chemist"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(c.dm().tbAccounts->recordCount(), 4, 10000);
+    QVERIFY(c.station().processor().AlarmSounding());
 }
 
 QTEST_MAIN(TestPendingView)

@@ -436,7 +436,8 @@ void TestEventProcessor::eventRows_data()
                        {u"EventType"_s, 1},
                        {u"EventCode"_s, 130},
                        {u"EventGroup"_s, u"Area 01"_s},
-                       {u"Action"_s, 2},
+                       // Known by this in any language, not by its text.
+                       {u"Action"_s, 3},
                        {u"EventText"_s, u"Unregistered account"_s},
                        {u"EventID"_s, 5},
                        {u"IDText"_s, u""_s},

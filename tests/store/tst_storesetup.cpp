@@ -84,8 +84,9 @@ void TestStoreSetup::firstStartCreatesEmptyStore()
     while (q.next())
         tables << q.value(0).toString();
     QCOMPARE(tables.join(QLatin1Char(' ')),
-             QStringLiteral("Accounts Actions Areas Comms CommsText Dc09Seen History IDs Operators "
-                            "Outbox Pending PlainTransmitters Transmitters Users Zones"));
+             QStringLiteral(
+                 "Accounts Actions Areas Comms CommsText ConsoleCounters Dc09Seen History IDs "
+                 "Operators Outbox Pending PlainTransmitters Transmitters Users Zones"));
     QCOMPARE(dm.database().exec(QStringLiteral("PRAGMA user_version")).next(), true);
     store::Statement version = dm.database().exec(QStringLiteral("PRAGMA user_version"));
     QVERIFY(version.next());
