@@ -540,7 +540,8 @@ void EventProcessor::applyUnknownSia(const store::CommsRow &row, const QString &
     p.eventGroup = event.area == 0 ? loc::text("System")
                                    : loc::format(loc::text("Area %.2d"), {event.area});
     p.priority = 2; // High
-    p.action = 2;   // Prompt
+    // Of an account the station has not entered: handled as its other alarms.
+    p.action = m_dm.events().account(account) ? 2 /* Prompt */ : store::kActionUnregistered;
     m_dm.events().insertPending(p);
     effects.soundPriorities.append(p.priority);
 }

@@ -517,6 +517,12 @@ void TestEventProcessor::eventRows_data()
                        {u"EventGroup"_s, u"Area 01"_s},
                        {u"AccNo"_s, u"1234"_s},
                        {u"EventDesc"_s, u"Unknown SIA event XZ005"_s}};
+    QTest::newRow("SIA unknown code of an unregistered account")
+        << u"[#9999|Nri1/XZ005]"_s << 2 << none << u"Pending"_s
+        << QVariantMap{{u"Priority"_s, 2},
+                       {u"Action"_s, 3},
+                       {u"AccNo"_s, u"9999"_s},
+                       {u"EventDesc"_s, u"Unknown SIA event XZ005"_s}};
 }
 
 void TestEventProcessor::eventRows()
