@@ -341,7 +341,9 @@ public:
         const QString why = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn)).trimmed();
         PQclear(res);
         if (!ok)
-            throw EEngineError(why.isEmpty() ? QStringLiteral("the server did not take the rows") : why, 1);
+            throw EEngineError(why.isEmpty() ? QStringLiteral("the server did not take the rows")
+                                             : why,
+                               Failure::Other);
         m_open = true;
     }
     ~CopyIn()
@@ -370,14 +372,16 @@ public:
             fail();
         const QString why = drain();
         if (!why.isEmpty())
-            throw EEngineError(why, 1);
+            throw EEngineError(why, Failure::Other);
     }
 
 private:
     [[noreturn]] void fail()
     {
         const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-        throw EEngineError(why.isEmpty() ? QStringLiteral("the connection to the server was lost") : why, 5);
+        throw EEngineError(why.isEmpty() ? QStringLiteral("the connection to the server was lost")
+                                         : why,
+                           Failure::ConnectionLost);
     }
     // Reads the results of the COPY; returns the server's complaint, if any.
     QString drain()
