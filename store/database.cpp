@@ -3,6 +3,7 @@
 #include "core/notices.h"
 #include "core/wait.h"
 #include "localization/texts.h"
+#include "store/coordination.h"
 #include "store/dialect.h"
 #include "store/errors.h"
 #include "store/pgengine.h"
@@ -234,7 +235,7 @@ void Database::createLayout(const QString &masterName, const QString &masterPass
     inOneTransaction(*server, [&] {
         // A second program that found the same empty database waits here,
         // then finds it made.
-        server->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
+        ServerCoordination::takeLayoutTurn(*server);
         if (server->isEmpty()) {
             server->execute(QStringLiteral("CREATE TABLE quorvel_layout (version INTEGER NOT NULL)"));
             server->execute(QStringLiteral("INSERT INTO quorvel_layout VALUES (0)"));
@@ -300,7 +301,7 @@ void Database::ensureNotices()
         return;
     have.finish();
     inOneTransaction(*server, [&] {
-        server->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
+        ServerCoordination::takeLayoutTurn(*server);
         for (const QString &sql : dialect::serverNotices())
             server->execute(sql);
     });

@@ -1,5 +1,6 @@
 #include "store/pgengine.h"
 
+#include "store/coordination.h"
 #include "store/dialect.h"
 #include "store/errors.h"
 
@@ -214,11 +215,6 @@ private:
     qint64 m_lastInsert = 0;
 };
 
-// The one lock a writer takes, as SQLite's single writer: two programs on
-// one database write one after the other, and a second finds the first
-// busy at once instead of waiting.
-constexpr const char *kWriteLock = "SELECT pg_try_advisory_xact_lock(7412, 1)";
-
 } // namespace
 
 QString PgEngine::checkedConnection(const QString &connection, const QString &passwordFile)
@@ -345,6 +341,15 @@ void PgEngine::execute(const QString &sql)
     check(m_conn, r.res);
 }
 
+QString PgEngine::scalar(const QString &sql)
+{
+    Result r(PQexec(m_conn, sql.toUtf8().constData()));
+    check(m_conn, r.res);
+    if (PQntuples(r.res) < 1 || PQnfields(r.res) < 1)
+        return {};
+    return QString::fromUtf8(PQgetvalue(r.res, 0, 0));
+}
+
 std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 {
     const dialect::ServerText text = dialect::serverText(sql);
@@ -358,14 +363,19 @@ std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 void PgEngine::beginWrite()
 {
     execute(QStringLiteral("BEGIN"));
-    Result r(PQexec(m_conn, kWriteLock));
-    const bool ok = r.res && PQresultStatus(r.res) == PGRES_TUPLES_OK;
-    if (ok && PQntuples(r.res) == 1 && PQgetvalue(r.res, 0, 0)[0] == 't')
+    // Two programs on one database write one after the other, and a second
+    // finds the first busy at once instead of waiting.
+    bool taken = false;
+    try {
+        taken = ServerCoordination::tryWriteTurn(*this);
+    } catch (const EEngineError &) {
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
+    if (taken)
         return;
     // Not taken: leave no transaction open, then say why.
     PQclear(PQexec(m_conn, "ROLLBACK"));
-    if (!ok)
-        throwServer(m_conn, r.res);
     throw EEngineError(QStringLiteral("The store is locked by another program"), Failure::Busy);
 }
 

@@ -31,6 +31,9 @@ public:
 
     // Runs one statement without a result (set-up, DDL); throws.
     void execute(const QString &sql);
+    // Runs one statement and gives the first value of its first row as the
+    // server writes it ("t" for true); empty when no row comes back. Throws.
+    QString scalar(const QString &sql);
     // Whether the database holds no tables of its own yet.
     bool isEmpty();
     // A connection string that names no password and, when a password file

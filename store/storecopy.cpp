@@ -1,5 +1,6 @@
 #include "store/storecopy.h"
 
+#include "store/coordination.h"
 #include "store/dialect.h"
 #include "store/errors.h"
 #include "store/pgengine.h"
@@ -467,7 +468,7 @@ CopyResult StoreCopy::run()
         // The lock a program takes to lay out an empty database: one that
         // starts on this database meanwhile waits, then finds the copy.
         try {
-            server.execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
+            ServerCoordination::takeLayoutTurn(server);
         } catch (const EEngineError &) {
             throw EStoreError(QStringLiteral("Another program is setting up %1 now").arg(where));
         }
