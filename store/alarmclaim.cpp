@@ -9,6 +9,13 @@
 
 namespace store {
 
+std::function<void()> AlarmClaim::s_refusedHook;
+
+void AlarmClaim::setRefusedHookForTests(std::function<void()> hook)
+{
+    s_refusedHook = std::move(hook);
+}
+
 // An alarm being handled is claimed by the console's session, which ends
 // with its connection: a console that dies holds no alarm.
 AlarmClaim::AlarmClaim(TDMod &dm) : m_dm(dm)
@@ -40,7 +47,14 @@ AlarmClaim::AlarmClaim(TDMod &dm) : m_dm(dm)
         return;
     }
     if (!consoles.tryClaimAlarm(id, dm.currentOperator.name)) {
+        if (s_refusedHook)
+            s_refusedHook();
         m_holder = consoles.alarmHolder(id);
+        // No holder: the other console let go after filing it, or without.
+        if (m_holder.isEmpty() && !stillPending(dm, rowid)) {
+            handled();
+            return;
+        }
         m_outcome = Outcome::HandledElsewhere;
         return;
     }
