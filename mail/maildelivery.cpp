@@ -388,7 +388,8 @@ void MailDelivery::recordStatus(int outboxId, int status)
 {
     store::Query &upd = *m_dm.updOutbox;
     upd.close();
-    upd.setLine(1, QStringLiteral("SET Status = %1").arg(status));
+    upd.setLine(1, QStringLiteral("SET Status = :Status"));
+    upd.setParam(QStringLiteral("Status"), status);
     upd.setParam(QStringLiteral("AID"), outboxId);
     upd.execSql();
     m_dm.qryOutbox->close();
