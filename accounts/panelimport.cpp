@@ -188,7 +188,8 @@ void writePanelTexts(store::TDMod &dm, const QString &accountNo, const PanelFile
                                                    .arg(table, QString::fromLatin1(kind.field)));
         for (qsizetype i = 0; i < rows.size() && i < list.size(); ++i) {
             if (!db.lockRow(table, rows[i], owner))
-                throw store::EEngineError(loc::text("Record locked by another user."), 6);
+                throw store::EEngineError(loc::text("Record locked by another user."),
+                                          store::Failure::Busy);
             locked.append({table, rows[i]});
             update.exec({list[i].left(kTextFieldSize), rows[i]});
         }

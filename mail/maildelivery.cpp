@@ -20,10 +20,6 @@ namespace mail {
 
 namespace {
 
-// The row's session lock (7414, ID) on a store on a server. A session lock
-// taken twice by one connection needs two unlocks: each claim takes it once.
-const QString kTryLock = QStringLiteral("SELECT pg_try_advisory_lock(7414, ?)");
-const QString kUnlock = QStringLiteral("SELECT pg_advisory_unlock(7414, ?)");
 const QString kStatusOf = QStringLiteral("SELECT Status FROM Outbox WHERE ID = ?");
 const QString kSetStatus = QStringLiteral("UPDATE Outbox SET Status = ? WHERE ID = ?");
 const QString kAbandoned = QStringLiteral("SELECT ID FROM Outbox WHERE Status = 3");
@@ -94,7 +90,7 @@ MailDelivery::~MailDelivery()
     m_worker.reset();
     // A row still marked as being sent here goes to the other consoles'
     // sweep; one claimed but not yet marked stays pending.
-    if (onServer()) {
+    if (sharedStore()) {
         while (!m_claims.empty()) {
             const int id = m_claims.begin()->first;
             try {
@@ -106,10 +102,10 @@ MailDelivery::~MailDelivery()
     }
 }
 
-bool MailDelivery::onServer() const
+bool MailDelivery::sharedStore() const
 {
-    const store::Database &db = m_dm.database();
-    return db.isOpen() && db.isServer();
+    store::Database &db = m_dm.database();
+    return db.isOpen() && db.coordination().isShared();
 }
 
 void MailDelivery::setSettingsSource(std::function<CommSettings()> source)
@@ -181,8 +177,8 @@ void MailDelivery::compose(std::list<Delivery>::iterator self, const CommSetting
         }
     } release{this, self, kept};
 
-    const bool server = onServer();
-    if (server) {
+    const bool shared = sharedStore();
+    if (shared) {
         switch (claim(*self)) {
         case Claim::NotOurs:
             return;
@@ -216,7 +212,7 @@ void MailDelivery::compose(std::list<Delivery>::iterator self, const CommSetting
     if (qry.isEmpty()) {
         // Nothing to send: the update with status 0 changes no row.
         qry.close();
-        if (!server)
+        if (!shared)
             recordStatus(outboxId, 0);
         return;
     }
@@ -259,10 +255,8 @@ MailDelivery::Claim MailDelivery::claim(Delivery &d)
             // Already ours at another place in the line.
             if (m_claims.count(id))
                 return Claim::NotOurs;
-            store::Statement lock = db.run(kTryLock, {id});
-            const bool got = lock.next() && lock.value(0).toInt() != 0;
-            lock.finish();
-            if (!got)
+            // Each claim taken here is let go once, by release().
+            if (!db.coordination().tryClaimMail(id))
                 return Claim::NotOurs; // another console is sending it
             m_claims[id] = Hold::Held;
             d.locked = true;
@@ -311,7 +305,7 @@ void MailDelivery::release(int outboxId)
     if (!db.isOpen() || db.isReconnecting())
         return; // gone with the connection
     try {
-        db.run(kUnlock, {outboxId}).finish();
+        db.coordination().releaseMail(outboxId);
     } catch (const store::EStoreError &e) {
         // Lost with the connection, or held until this program closes.
         qWarning("E-mail %d: its lock could not be let go: %s", outboxId,
@@ -362,10 +356,10 @@ void MailDelivery::finished(int outboxId, int port, const SmtpResult &result)
 {
     m_inFlight = false;
     const int status = result.ok ? 1 : 2;
-    const bool server = onServer();
+    const bool shared = sharedStore();
     // Runs as a posted event: nothing may leave it as an exception.
     try {
-        if (server)
+        if (shared)
             settle(outboxId, {status, result.error});
         else
             recordStatus(outboxId, status);
@@ -373,7 +367,7 @@ void MailDelivery::finished(int outboxId, int port, const SmtpResult &result)
         const auto *se = dynamic_cast<const store::EStoreError *>(&e);
         core::messages().error(se ? se->message() : QString::fromLocal8Bit(e.what()));
     }
-    if (!server)
+    if (!shared)
         emit statusRecorded(outboxId, status, result.error);
     // The next e-mail goes out while the box below waits for the operator.
     startNext();
@@ -394,7 +388,8 @@ void MailDelivery::recordStatus(int outboxId, int status)
 {
     store::Query &upd = *m_dm.updOutbox;
     upd.close();
-    upd.setLine(1, QStringLiteral("SET Status = %1").arg(status));
+    upd.setLine(1, QStringLiteral("SET Status = :Status"));
+    upd.setParam(QStringLiteral("Status"), status);
     upd.setParam(QStringLiteral("AID"), outboxId);
     upd.execSql();
     m_dm.qryOutbox->close();
@@ -457,7 +452,7 @@ void MailDelivery::connectionLost()
 void MailDelivery::connectionBack()
 {
     store::Database &db = m_dm.database();
-    if (!onServer() || db.isReconnecting())
+    if (!sharedStore() || db.isReconnecting())
         return;
     // Each lost claim is taken again where no other console has taken the
     // row over meanwhile.
@@ -468,10 +463,7 @@ void MailDelivery::connectionBack()
     }
     try {
         for (const int id : lost) {
-            store::Statement lock = db.run(kTryLock, {id});
-            const bool got = lock.next() && lock.value(0).toInt() != 0;
-            lock.finish();
-            if (!got) {
+            if (!db.coordination().tryClaimMail(id)) {
                 m_claims.erase(id);
                 m_unsettled.erase(id);
                 continue;
@@ -509,7 +501,7 @@ void MailDelivery::connectionBack()
 
 void MailDelivery::sweep()
 {
-    if (!onServer() || m_dm.database().isReconnecting())
+    if (!sharedStore() || m_dm.database().isReconnecting())
         return;
     const CommSettings settings = currentSettings();
     if (!missingSettings(settings).isEmpty())

@@ -92,7 +92,8 @@ private:
         int status = 0;
         QString error;
     };
-    bool onServer() const;
+    // Other consoles share the store: e-mails are claimed before they go.
+    bool sharedStore() const;
     void enqueue(int outboxId, int expected, const CommSettings &settings);
     Claim claim(Delivery &d);
     void release(int outboxId);

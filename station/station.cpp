@@ -31,19 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace station {
 
-namespace {
-
-// The receiver's lock on a store on a server: one program at a time owns the
-// receiver links. Held by the session, so it goes with a program that dies
-// or loses its connection.
-const QString kClaimReceiver =
-    u"SELECT CASE WHEN pg_try_advisory_lock(7412, 3) THEN 1 ELSE 0 END"_s;
-const QString kHoldsReceiver =
-    u"SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 7412 "
-    u"AND objid = 3 AND objsubid = 2 AND granted AND pid = pg_backend_pid()"_s;
-
-} // namespace
-
 // A receiver link and the state its receiver last had, kept apart for each
 // link so that the status bar can show them all.
 class Station::LinkEntry : public pipeline::LinkConsole
@@ -182,7 +169,7 @@ void Station::storeCameUp()
         core::guarded([this]() { m_processor->ProcessBacklog(); });
     else
         ownerTick();
-    if (m_dm->storeLocation().isServer())
+    if (m_dm->database().coordination().isShared())
         m_ownerTimer->start();
 }
 
@@ -268,7 +255,8 @@ void Station::startUp()
         applyLinks(m_wantedPort, m_wantedLinks);
     else
         standBy();
-    if (m_dm->storeLocation().isServer() && m_dm->database().isOpen())
+    // On a shared store the links go with the program that owns them.
+    if (m_dm->database().isOpen() && m_dm->database().coordination().isShared())
         m_ownerTimer->start();
     step(Step::PortOpened);
     // The receiver program runs beside the owner of its links.
@@ -292,6 +280,14 @@ void Station::stop()
         core::guarded([&entry]() { entry->link->close(); });
     for (const auto &entry : m_dc09)
         core::guarded([&entry]() { entry->listener->close(); });
+    // The links are closed: another program may take them over at once.
+    if (m_owner && m_dm->database().isOpen()) {
+        try {
+            m_dm->database().coordination().releaseReceiver();
+        } catch (const store::EStoreError &e) {
+            qWarning("Receiver links: letting them go failed: %s", qUtf8Printable(e.message()));
+        }
+    }
     step(Step::PortClosed);
     // A start-up that never read the settings must not overwrite them with defaults.
     if (m_settingsRead)
@@ -332,11 +328,10 @@ bool Station::claimReceiver()
     // A store file has one program. A store on a server that could not be
     // opened at all has no lock to compete for: the links open as they
     // always have, and nothing is acknowledged without the store.
-    if (!m_dm->storeLocation().isServer() || !db.isOpen())
+    if (!db.isOpen())
         return true;
     try {
-        store::Statement q = db.run(kClaimReceiver);
-        return q.next() && q.value(0).toInt() == 1;
+        return db.coordination().tryOwnReceiver();
     } catch (const store::EStoreError &) {
         // The server cannot be reached: tried again in a second.
         return false;
@@ -349,8 +344,7 @@ bool Station::stillOwner()
     if (db.isReconnecting())
         return false;
     try {
-        store::Statement q = db.run(kHoldsReceiver);
-        return !q.next() || q.value(0).toInt() > 0;
+        return db.coordination().ownsReceiver();
     } catch (const store::EStoreError &) {
         // A lost connection is told through the reconnect listener; any other
         // failure of this one query is no reason to drop the links.

@@ -5,44 +5,27 @@
 #include "store/errors.h"
 #include "store/tdmod.h"
 
-#include <QUrl>
-
 #include <utility>
 
 namespace store {
 
-namespace {
+std::function<void()> AlarmClaim::s_refusedHook;
 
-// The operator's name as the server's sessions show it: printable ASCII
-// only, at most 63 bytes, so anything else is escaped and cut at an escape.
-QString sessionName(const QString &operatorName)
+void AlarmClaim::setRefusedHookForTests(std::function<void()> hook)
 {
-    QString name = QString::fromLatin1(QUrl::toPercentEncoding(operatorName, " "));
-    while (name.size() > 63) {
-        name.chop(1);
-        const qsizetype escape = name.lastIndexOf(QLatin1Char('%'));
-        if (escape >= 0 && escape > name.size() - 3)
-            name.truncate(escape);
-    }
-    return name;
+    s_refusedHook = std::move(hook);
 }
 
-QString operatorOfSession(const QString &sessionName)
-{
-    return QUrl::fromPercentEncoding(sessionName.toLatin1());
-}
-
-} // namespace
-
-// The alarms being handled hold session locks (7413, Pending ID), which end
-// with the console's connection: a console that dies holds no alarm.
+// An alarm being handled is claimed by the console's session, which ends
+// with its connection: a console that dies holds no alarm.
 AlarmClaim::AlarmClaim(TDMod &dm) : m_dm(dm)
 {
     Table &pending = *dm.tbPending;
     if (!pending.isOpen() || pending.isEmpty())
         return;
     Database &db = dm.database();
-    if (!db.isServer()) {
+    Coordination &consoles = db.coordination();
+    if (!consoles.isShared()) {
         m_outcome = Outcome::Taken;
         return;
     }
@@ -63,22 +46,15 @@ AlarmClaim::AlarmClaim(TDMod &dm) : m_dm(dm)
         handled();
         return;
     }
-    db.run(QStringLiteral("SELECT set_config('application_name', ?, 1 = 0)"),
-           {sessionName(dm.currentOperator.name)});
-    Statement lock = db.run(QStringLiteral("SELECT pg_try_advisory_lock(7413, ?)"), {id});
-    const bool got = lock.next() && lock.value(0).toBool();
-    lock.finish();
-    if (!got) {
-        Statement who = db.run(
-            QStringLiteral("SELECT a.application_name FROM pg_locks l "
-                           "JOIN pg_stat_activity a ON a.pid = l.pid "
-                           "WHERE l.locktype = 'advisory' AND l.classid = 7413 "
-                           "AND l.objid = ? AND l.objsubid = 2 AND l.granted "
-                           "AND l.database = (SELECT oid FROM pg_database "
-                           "WHERE datname = current_database())"),
-            {id});
-        if (who.next())
-            m_holder = operatorOfSession(who.value(0).toString());
+    if (!consoles.tryClaimAlarm(id, dm.currentOperator.name)) {
+        if (s_refusedHook)
+            s_refusedHook();
+        m_holder = consoles.alarmHolder(id);
+        // No holder: the other console let go after filing it, or without.
+        if (m_holder.isEmpty() && !stillPending(dm, rowid)) {
+            handled();
+            return;
+        }
         m_outcome = Outcome::HandledElsewhere;
         return;
     }
@@ -111,7 +87,7 @@ void AlarmClaim::release()
     if (db.isReconnecting())
         return; // the lock went with the connection
     try {
-        db.run(QStringLiteral("SELECT pg_advisory_unlock(7413, ?)"), {id}).finish();
+        db.coordination().releaseAlarm(id);
     } catch (const EStoreError &e) {
         // Lost with the connection, or held until this console's session ends.
         qWarning("Store: releasing alarm %lld failed: %s", id, qUtf8Printable(e.message()));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace store {
 
 class TDMod;
@@ -34,8 +36,13 @@ public:
     static QString filedBy(TDMod &dm, const QVariant &dateTime, const QVariant &accountNo,
                            const QVariant &eventCode, const QVariant &eventDesc);
 
+    // For tests: runs after a refused claim, before its holder is asked
+    // for, where another console may let go meanwhile.
+    static void setRefusedHookForTests(std::function<void()> hook);
+
 private:
     void release();
+    static std::function<void()> s_refusedHook;
 
     TDMod &m_dm;
     Outcome m_outcome = Outcome::NoAlarm;

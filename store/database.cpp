@@ -3,8 +3,9 @@
 #include "core/notices.h"
 #include "core/wait.h"
 #include "localization/texts.h"
-#include "store/errors.h"
+#include "store/coordination.h"
 #include "store/dialect.h"
+#include "store/errors.h"
 #include "store/pgengine.h"
 #include "store/schema.h"
 #include "store/sqliteengine.h"
@@ -98,7 +99,7 @@ int verifyStore(const QString &path)
                         .arg(QDir::toNativeSeparators(path))
                         .arg(version)
                         .arg(kSchemaVersion),
-                    26 /* SQLITE_NOTADB */);
+                    Failure::Other);
             }
             for (const TableDef &def : tablesOf(version)) {
                 QSqlQuery info(db);
@@ -114,15 +115,17 @@ int verifyStore(const QString &path)
                     throw EEngineError(
                         columns.isEmpty()
                             ? QStringLiteral("Table does not exist: %1").arg(def.fileName)
-                            : QStringLiteral("Table %1 has an unexpected structure").arg(def.fileName),
-                        1 /* SQLITE_ERROR */);
+                            : QStringLiteral("Table %1 has an unexpected structure")
+                                  .arg(def.fileName),
+                        Failure::Other);
                 }
             }
             QSqlQuery ids(db);
             if (!ids.exec(QStringLiteral("SELECT COUNT(*) FROM IDs")) || !ids.next())
                 Database::throwError(ids.lastError());
             if (ids.value(0).toInt() != 1)
-                throw EEngineError(QStringLiteral("Table IDs.DB must hold exactly one row"), 1);
+                throw EEngineError(QStringLiteral("Table IDs.DB must hold exactly one row"),
+                                   Failure::Other);
         };
         try {
             check();
@@ -154,7 +157,8 @@ void Database::open(const QString &path)
 {
     close();
     if (!QFileInfo::exists(path))
-        throw EEngineError(QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path)), 14);
+        throw EEngineError(QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path)),
+                           Failure::Other);
     const int version = verifyStore(path);
     {
         QSqlDatabase db = openConnection(m_connectionName, path, false);
@@ -199,11 +203,12 @@ void Database::upgrade(int fromVersion)
 void Database::checkLayout(int version)
 {
     if (version < kOldestSchemaVersion || version > kSchemaVersion) {
-        throw EEngineError(QStringLiteral("%1 is not a Quorvel store (layout version %2, expected %3)")
-                               .arg(m_path)
-                               .arg(version)
-                               .arg(kSchemaVersion),
-                           26 /* SQLITE_NOTADB */);
+        throw EEngineError(
+            QStringLiteral("%1 is not a Quorvel store (layout version %2, expected %3)")
+                .arg(m_path)
+                .arg(version)
+                .arg(kSchemaVersion),
+            Failure::Other);
     }
     for (const TableDef &def : tablesOf(version)) {
         const QStringList columns = m_engine->columns(def.name);
@@ -211,15 +216,17 @@ void Database::checkLayout(int version)
         for (const FieldDef &f : def.fields)
             expected << f.name;
         if (columns.join(QLatin1Char(',')).compare(expected.join(QLatin1Char(',')), Qt::CaseInsensitive) != 0) {
-            throw EEngineError(columns.isEmpty()
-                                   ? QStringLiteral("Table does not exist: %1").arg(def.fileName)
-                                   : QStringLiteral("Table %1 has an unexpected structure").arg(def.fileName),
-                               1);
+            throw EEngineError(
+                columns.isEmpty()
+                    ? QStringLiteral("Table does not exist: %1").arg(def.fileName)
+                    : QStringLiteral("Table %1 has an unexpected structure").arg(def.fileName),
+                Failure::Other);
         }
     }
     Statement ids = exec(QStringLiteral("SELECT COUNT(*) FROM IDs"));
     if (!ids.next() || ids.value(0).toInt() != 1)
-        throw EEngineError(QStringLiteral("Table IDs.DB must hold exactly one row"), 1);
+        throw EEngineError(QStringLiteral("Table IDs.DB must hold exactly one row"),
+                           Failure::Other);
 }
 
 void Database::createLayout(const QString &masterName, const QString &masterPassword)
@@ -228,7 +235,7 @@ void Database::createLayout(const QString &masterName, const QString &masterPass
     inOneTransaction(*server, [&] {
         // A second program that found the same empty database waits here,
         // then finds it made.
-        server->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
+        ServerCoordination::takeLayoutTurn(*server);
         if (server->isEmpty()) {
             server->execute(QStringLiteral("CREATE TABLE quorvel_layout (version INTEGER NOT NULL)"));
             server->execute(QStringLiteral("INSERT INTO quorvel_layout VALUES (0)"));
@@ -268,9 +275,9 @@ void Database::openServer(const StoreLocation &location, const QString &masterNa
         try {
             version = m_engine->schemaVersion();
         } catch (const EEngineError &) {
-            throw EEngineError(QStringLiteral("%1 is not a Quorvel store: it holds other tables")
-                                   .arg(m_path),
-                               26);
+            throw EEngineError(
+                QStringLiteral("%1 is not a Quorvel store: it holds other tables").arg(m_path),
+                Failure::Other);
         }
         checkLayout(version);
         if (version < kSchemaVersion)
@@ -295,7 +302,7 @@ void Database::ensureNotices()
         return;
     have.finish();
     inOneTransaction(*server, [&] {
-        server->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
+        ServerCoordination::takeLayoutTurn(*server);
         for (const QString &sql : dialect::serverNotices())
             server->execute(sql);
     });
@@ -382,9 +389,9 @@ void Database::create(const QString &path, const QString &masterName,
     }
     if (!ok) {
         QFile::remove(temp);
-        throw EEngineError(QStringLiteral("Cannot create %1: %2")
-                               .arg(QDir::toNativeSeparators(path), failure),
-                           1);
+        throw EEngineError(
+            QStringLiteral("Cannot create %1: %2").arg(QDir::toNativeSeparators(path), failure),
+            Failure::Other);
     }
 }
 
@@ -447,7 +454,7 @@ bool Database::isOpen() const
 QSqlDatabase Database::connection() const
 {
     if (!QSqlDatabase::contains(m_connectionName))
-        throw EEngineError(QStringLiteral("The store is not open as a file"), 1);
+        throw EEngineError(QStringLiteral("The store is not open as a file"), Failure::Other);
     return QSqlDatabase::database(m_connectionName, false);
 }
 
@@ -479,9 +486,10 @@ constexpr std::size_t kCopiesPerText = 4;
 std::shared_ptr<Statement::Entry> Database::prepareEntry(const QString &sql)
 {
     if (!m_engine)
-        throw EEngineError(QStringLiteral("The store is not open"), 1);
+        throw EEngineError(QStringLiteral("The store is not open"), Failure::Other);
     if (m_lost && !reconnect())
-        throw EEngineError(QStringLiteral("The store's server cannot be reached; reconnecting"), 5);
+        throw EEngineError(QStringLiteral("The store's server cannot be reached; reconnecting"),
+                           Failure::ConnectionLost);
     auto entry = std::make_shared<Statement::Entry>();
     ++m_prepared;
     try {
@@ -501,9 +509,10 @@ std::shared_ptr<Statement::Entry> Database::prepareEntry(const QString &sql)
 Statement Database::statement(const QString &sql)
 {
     if (!m_engine)
-        throw EEngineError(QStringLiteral("The store is not open"), 1);
+        throw EEngineError(QStringLiteral("The store is not open"), Failure::Other);
     if (m_lost && !reconnect())
-        throw EEngineError(QStringLiteral("The store's server cannot be reached; reconnecting"), 5);
+        throw EEngineError(QStringLiteral("The store's server cannot be reached; reconnecting"),
+                           Failure::ConnectionLost);
     auto &copies = m_statements[sql];
     for (const auto &entry : copies) {
         if (!entry->leased) {
@@ -740,7 +749,7 @@ void Statement::release()
 EngineStatement *Statement::live() const
 {
     if (!m_entry || !m_entry->stmt)
-        throw EEngineError(QStringLiteral("The statement's store has been closed"), 1);
+        throw EEngineError(QStringLiteral("The statement's store has been closed"), Failure::Other);
     return m_entry->stmt.get();
 }
 
@@ -783,7 +792,7 @@ Statement &Statement::exec(const QVariantList &values)
         throw EEngineError(QStringLiteral("Parameter count mismatch: %1 values for %2 places")
                                .arg(values.size())
                                .arg(m_entry->values.size()),
-                           1);
+                           Failure::Other);
     for (int i = 0; i < values.size(); ++i)
         m_entry->values[i] = values[i];
     return exec();
@@ -851,9 +860,11 @@ void Database::ensureWriteLock(int attempts, int waitMs)
     for (int attempt = 1;; ++attempt) {
         try {
             if (!m_engine)
-                throw EEngineError(QStringLiteral("The store is not open"), 1);
+                throw EEngineError(QStringLiteral("The store is not open"), Failure::Other);
             if (m_lost && !reconnect())
-                throw EEngineError(QStringLiteral("The store's server cannot be reached; reconnecting"), 5);
+                throw EEngineError(
+                    QStringLiteral("The store's server cannot be reached; reconnecting"),
+                    Failure::ConnectionLost);
             ++m_runs;
             m_engine->beginWrite();
             m_begun = true;
@@ -961,7 +972,7 @@ void Database::throwError(const QSqlError &error, const QString &context)
     if (text.isEmpty())
         text = QStringLiteral("unknown engine failure");
     Q_UNUSED(context);
-    throw EEngineError(text, ok ? code : 1);
+    throw EEngineError(text, ok ? sqliteFailure(code) : Failure::Other);
 }
 
 void Database::beginScope()
@@ -978,9 +989,10 @@ void Database::endScope(bool commit)
     auto callbacks = std::move(m_afterCommit);
     m_afterCommit.clear();
     if (std::exchange(m_unitLost, false) && commit)
-        throw EEngineError(QStringLiteral("The connection to the store's server was lost before the "
-                                          "commit; nothing of this unit of work was stored"),
-                           5);
+        throw EEngineError(
+            QStringLiteral("The connection to the store's server was lost before the "
+                           "commit; nothing of this unit of work was stored"),
+            Failure::ConnectionLost);
     if (m_begun) {
         m_begun = false;
         if (commit) {

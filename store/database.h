@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/coordination.h"
 #include "store/engine.h"
 
 #include <QElapsedTimer>
@@ -112,6 +113,12 @@ public:
     QString path() const { return m_path; }
     Engine::Kind kind() const;
     bool isServer() const { return kind() == Engine::Kind::PostgreSQL; }
+    // How this program agrees with the others sharing the store on who
+    // does what; on a store file (or none open) everything is granted.
+    Coordination &coordination()
+    {
+        return isServer() ? static_cast<Coordination &>(m_serverCoordination) : m_fileCoordination;
+    }
     // The toolkit connection of a store file (for tools and tests that read
     // the file as SQL); throws for a store on a server.
     QSqlDatabase connection() const;
@@ -212,6 +219,8 @@ private:
     void endScope(bool commit);
 
     QString m_connectionName;
+    FileCoordination m_fileCoordination;
+    ServerCoordination m_serverCoordination{*this};
     QString m_path;
     StoreLocation m_location;
     std::unique_ptr<Engine> m_engine;

@@ -4,20 +4,9 @@
 
 namespace store {
 
-EEngineError::EEngineError(const QString &message, int engineCode)
-    : EStoreError(message), m_engineCode(engineCode)
+EEngineError::EEngineError(const QString &message, Failure failure)
+    : EStoreError(message), m_failure(failure)
 {
-}
-
-bool EEngineError::isBusy() const
-{
-    const int primary = m_engineCode & 0xff;
-    return primary == 5 /* SQLITE_BUSY */ || primary == 6 /* SQLITE_LOCKED */;
-}
-
-bool EEngineError::isDiskFull() const
-{
-    return (m_engineCode & 0xff) == 13 /* SQLITE_FULL */;
 }
 
 EUnableToObtainID::EUnableToObtainID() : EStoreError(loc::text("Cannot create unique ID")) {}

@@ -14,18 +14,32 @@ public:
     explicit EStoreError(const QString &message) : core::Error(message) {}
 };
 
+// What kind of failure an engine met, each engine's own codes read into
+// the few the store acts on.
+enum class Failure
+{
+    Other,
+    Busy,           // another writer holds the store or the row
+    ConnectionLost, // the server cannot be reached
+    DiskFull,       // passes once space is freed
+    Constraint      // a key or rule of the tables refused the row
+};
+
 class EEngineError : public EStoreError
 {
 public:
-    EEngineError(const QString &message, int engineCode);
-    int engineCode() const { return m_engineCode; }
-    // The store is held by another writer (SQLITE_BUSY or SQLITE_LOCKED).
-    bool isBusy() const;
-    // The disk holding the store is full: passes once space is freed.
-    bool isDiskFull() const;
+    EEngineError(const QString &message, Failure failure);
+    Failure failure() const { return m_failure; }
+    // Passes by itself: another writer holds the store, or the server is
+    // away. Tried again later, nothing acknowledged meanwhile.
+    bool isBusy() const
+    {
+        return m_failure == Failure::Busy || m_failure == Failure::ConnectionLost;
+    }
+    bool isDiskFull() const { return m_failure == Failure::DiskFull; }
 
 private:
-    int m_engineCode;
+    Failure m_failure;
 };
 
 class EUnableToObtainID : public EStoreError

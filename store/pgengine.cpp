@@ -2,6 +2,7 @@
 
 #include "localization/format.h"
 #include "localization/texts.h"
+#include "store/coordination.h"
 #include "store/dialect.h"
 #include "store/errors.h"
 
@@ -24,22 +25,22 @@ namespace store {
 
 namespace {
 
-// The server's failures in SQLite's terms, which the rest of the store
-// acts on: a held row or lost connection is "busy" (tried again, nothing
-// acknowledged meanwhile), a full disk is "full".
-int engineCode(const char *sqlState, bool connectionLost)
+// The server's failures in the store's terms. SQLSTATE classes: 08 the
+// connection, 57P0x the server going down, 23 integrity constraints.
+Failure failureOf(const char *sqlState, bool connectionLost)
 {
     if (connectionLost)
-        return 5;
+        return Failure::ConnectionLost;
     const QByteArray state(sqlState ? sqlState : "");
-    if (state == "55P03" || state == "40P01" || state == "40001" || state.startsWith("08") ||
-        state == "57P01" || state == "57P02" || state == "57P03")
-        return 5;
+    if (state == "55P03" || state == "40P01" || state == "40001")
+        return Failure::Busy;
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
+        return Failure::ConnectionLost;
     if (state == "53100")
-        return 13;
+        return Failure::DiskFull;
     if (state.startsWith("23"))
-        return 19;
-    return 1;
+        return Failure::Constraint;
+    return Failure::Other;
 }
 
 [[noreturn]] void throwServer(PGconn *conn, const PGresult *res)
@@ -50,7 +51,7 @@ int engineCode(const char *sqlState, bool connectionLost)
     if (!message || !*message)
         message = conn ? PQerrorMessage(conn) : "no connection to the store's server";
     const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-    throw EEngineError(QString::fromUtf8(message).trimmed(), engineCode(state, lost));
+    throw EEngineError(QString::fromUtf8(message).trimmed(), failureOf(state, lost));
 }
 
 struct Result
@@ -217,11 +218,6 @@ private:
     int m_affected = 0;
     qint64 m_lastInsert = 0;
 };
-
-// The one lock a writer takes, as SQLite's single writer: two programs on
-// one database write one after the other, and a second finds the first
-// busy at once instead of waiting.
-constexpr const char *kWriteLock = "SELECT pg_try_advisory_xact_lock(7412, 1)";
 
 } // namespace
 
@@ -431,7 +427,8 @@ PgEngine::PgEngine(const QString &connection, const QString &passwordFile)
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         const QString why = QString::fromUtf8(m_conn ? PQerrorMessage(m_conn) : "out of memory").trimmed();
         PQfinish(std::exchange(m_conn, nullptr));
-        throw EEngineError(QStringLiteral("Cannot connect to the store's server: %1").arg(why), 5);
+        throw EEngineError(QStringLiteral("Cannot connect to the store's server: %1").arg(why),
+                           Failure::ConnectionLost);
     }
     // The server's notices ("... does not exist, skipping") are not the
     // operator's business.
@@ -466,6 +463,15 @@ void PgEngine::execute(const QString &sql)
     check(m_conn, r.res);
 }
 
+QString PgEngine::scalar(const QString &sql)
+{
+    Result r(PQexec(m_conn, sql.toUtf8().constData()));
+    check(m_conn, r.res);
+    if (PQntuples(r.res) < 1 || PQnfields(r.res) < 1)
+        return {};
+    return QString::fromUtf8(PQgetvalue(r.res, 0, 0));
+}
+
 std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 {
     const dialect::ServerText text = dialect::serverText(sql);
@@ -479,15 +485,20 @@ std::unique_ptr<EngineStatement> PgEngine::prepare(const QString &sql)
 void PgEngine::beginWrite()
 {
     execute(QStringLiteral("BEGIN"));
-    Result r(PQexec(m_conn, kWriteLock));
-    const bool ok = r.res && PQresultStatus(r.res) == PGRES_TUPLES_OK;
-    if (ok && PQntuples(r.res) == 1 && PQgetvalue(r.res, 0, 0)[0] == 't')
+    // Two programs on one database write one after the other, and a second
+    // finds the first busy at once instead of waiting.
+    bool taken = false;
+    try {
+        taken = ServerCoordination::tryWriteTurn(*this);
+    } catch (const EEngineError &) {
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
+    if (taken)
         return;
     // Not taken: leave no transaction open, then say why.
     PQclear(PQexec(m_conn, "ROLLBACK"));
-    if (!ok)
-        throwServer(m_conn, r.res);
-    throw EEngineError(QStringLiteral("The store is locked by another program"), 5);
+    throw EEngineError(QStringLiteral("The store is locked by another program"), Failure::Busy);
 }
 
 void PgEngine::commit()

@@ -51,6 +51,9 @@ public:
 
     // Runs one statement without a result (set-up, DDL); throws.
     void execute(const QString &sql);
+    // Runs one statement and gives the first value of its first row as the
+    // server writes it ("t" for true); empty when no row comes back. Throws.
+    QString scalar(const QString &sql);
     // Whether the station's schema holds no tables or other relations yet,
     // whoever owns them.
     bool isEmpty();

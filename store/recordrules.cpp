@@ -245,7 +245,7 @@ void RecordRules::tbAccountsBeforeDelete(Table &t)
     // An account someone is editing is refused before any of its rows go.
     const qint64 rowid = t.currentRowId();
     if (!db.lockRow(t.def().name, rowid, &t))
-        throw EEngineError(QStringLiteral("Record locked by another user."), 6);
+        throw EEngineError(QStringLiteral("Record locked by another user."), Failure::Busy);
     db.unlockRow(t.def().name, rowid, &t);
 
     for (Table *detail : {m_dm.tbZones, m_dm.tbUsers, m_dm.tbAreas, m_dm.tbActions})

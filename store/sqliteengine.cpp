@@ -13,6 +13,21 @@
 
 namespace store {
 
+Failure sqliteFailure(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Failure::Busy;
+    case SQLITE_FULL:
+        return Failure::DiskFull;
+    case SQLITE_CONSTRAINT:
+        return Failure::Constraint;
+    default:
+        return Failure::Other;
+    }
+}
+
 namespace {
 
 [[noreturn]] void throwEngine(sqlite3 *db, int code)
@@ -21,7 +36,7 @@ namespace {
     QString text = QString::fromUtf8(message ? message : "").trimmed();
     if (text.isEmpty())
         text = QString::fromUtf8(sqlite3_errstr(code));
-    throw EEngineError(text, code & 0xff);
+    throw EEngineError(text, sqliteFailure(code));
 }
 
 int bindText(sqlite3_stmt *stmt, int position, const QString &text)
@@ -159,7 +174,8 @@ SqliteEngine::SqliteEngine(const QString &connectionName) : m_connectionName(con
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
         !*static_cast<sqlite3 *const *>(handle.constData()))
-        throw EEngineError(QStringLiteral("The store's driver gives no engine handle"), 1);
+        throw EEngineError(QStringLiteral("The store's driver gives no engine handle"),
+                           Failure::Other);
     // The handle is only usable by the same engine library the driver uses.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT sqlite_source_id()")) || !q.next() ||
@@ -167,7 +183,7 @@ SqliteEngine::SqliteEngine(const QString &connectionName) : m_connectionName(con
         throw EEngineError(QStringLiteral("The store's driver uses another engine library (%1) "
                                           "than this program (%2)")
                                .arg(q.value(0).toString(), QLatin1String(sqlite3_sourceid())),
-                           1);
+                           Failure::Other);
     m_handle = *static_cast<sqlite3 *const *>(handle.constData());
 }
 
@@ -184,9 +200,10 @@ std::unique_ptr<EngineStatement> SqliteEngine::prepare(const QString &sql)
         throwEngine(m_handle, rc);
     auto owned = std::make_unique<SqliteStatement>(m_handle, stmt);
     if (tail && !QByteArray(tail).trimmed().isEmpty())
-        throw EEngineError(QStringLiteral("Unable to execute multiple statements at a time"), 1);
+        throw EEngineError(QStringLiteral("Unable to execute multiple statements at a time"),
+                           Failure::Other);
     if (!stmt) // nothing but a comment or blanks
-        throw EEngineError(QStringLiteral("No statement to run in: %1").arg(sql), 1);
+        throw EEngineError(QStringLiteral("No statement to run in: %1").arg(sql), Failure::Other);
     return owned;
 }
 
@@ -197,7 +214,7 @@ void SqliteEngine::simple(const char *sql)
     if (rc != SQLITE_OK) {
         QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
-        throw EEngineError(text, rc & 0xff);
+        throw EEngineError(text, sqliteFailure(rc));
     }
 }
 

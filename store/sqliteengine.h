@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/engine.h"
+#include "store/errors.h"
 
 #include <QSqlDatabase>
 
@@ -11,6 +12,9 @@ namespace store {
 // The embedded engine: one store file, reached through the toolkit's
 // connection (which the program's other SQL users share) and, for the
 // statements, through that connection's own engine handle.
+// An engine result code (primary or extended) as the store's failure kind.
+Failure sqliteFailure(int code);
+
 class SqliteEngine final : public Engine
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "localization/format.h"
 #include "localization/texts.h"
+#include "store/coordination.h"
 #include "store/dialect.h"
 #include "store/errors.h"
 #include "store/pgengine.h"
@@ -343,7 +344,9 @@ public:
         const QString why = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn)).trimmed();
         PQclear(res);
         if (!ok)
-            throw EEngineError(why.isEmpty() ? QStringLiteral("the server did not take the rows") : why, 1);
+            throw EEngineError(why.isEmpty() ? QStringLiteral("the server did not take the rows")
+                                             : why,
+                               Failure::Other);
         m_open = true;
     }
     ~CopyIn()
@@ -372,14 +375,16 @@ public:
             fail();
         const QString why = drain();
         if (!why.isEmpty())
-            throw EEngineError(why, 1);
+            throw EEngineError(why, Failure::Other);
     }
 
 private:
     [[noreturn]] void fail()
     {
         const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-        throw EEngineError(why.isEmpty() ? QStringLiteral("the connection to the server was lost") : why, 5);
+        throw EEngineError(why.isEmpty() ? QStringLiteral("the connection to the server was lost")
+                                         : why,
+                           Failure::ConnectionLost);
     }
     // Reads the results of the COPY; returns the server's complaint, if any.
     QString drain()
@@ -513,7 +518,7 @@ CopyResult StoreCopy::run()
         // The lock a program takes to lay out an empty database: one that
         // starts on this database meanwhile waits, then finds the copy.
         try {
-            server.execute(QStringLiteral("SELECT pg_advisory_xact_lock(7412, 2)"));
+            ServerCoordination::takeLayoutTurn(server);
         } catch (const EEngineError &) {
             throw EStoreError(QStringLiteral("Another program is setting up %1 now").arg(where));
         }

@@ -529,7 +529,8 @@ void Table::checkNotBusy() const
     // numbering waits dispatch events) must not post or drop that half-made
     // row: it is told the table is busy, which is retried like a lock.
     if (m_posting)
-        throw EEngineError(QStringLiteral("%1 is busy with another record.").arg(objectName()), 5);
+        throw EEngineError(QStringLiteral("%1 is busy with another record.").arg(objectName()),
+                           Failure::Busy);
 }
 
 void Table::checkBrowseMode()
@@ -690,7 +691,7 @@ void Table::edit()
     }
     const qint64 rowid = currentRowId();
     if (!m_db.lockRow(m_def->name, rowid, this))
-        throw EEngineError(QStringLiteral("Record locked by another user."), 6);
+        throw EEngineError(QStringLiteral("Record locked by another user."), Failure::Busy);
     // What the windows show of the row is what a save may overwrite: a
     // change stored since they read it was not seen either.
     const bool shown = m_loadedRowid == rowid;
@@ -925,7 +926,7 @@ void Table::remove()
         beforeDelete(*this);
     const qint64 rowid = currentRowId();
     if (!m_db.lockRow(m_def->name, rowid, this))
-        throw EEngineError(QStringLiteral("Record locked by another user."), 6);
+        throw EEngineError(QStringLiteral("Record locked by another user."), Failure::Busy);
     m_db.unlockRow(m_def->name, rowid, this);
     {
         // The row and what goes with it (an account's details) in one unit

@@ -109,8 +109,9 @@ TDMod::TDMod(const QString &programFolder, QObject *parent)
                         {{QStringLiteral("AccNo"), P::Text}});
     qryOutbox = query("qryOutbox", L({"Select * From Outbox Where ID = :RecID"}),
                       {{QStringLiteral("RecID"), P::Integer}});
-    updOutbox = query("updOutbox", L({"UPDATE Outbox", "SET Status = 1", "WHERE ID = :AID"}),
-                      {{QStringLiteral("AID"), P::Integer}});
+    updOutbox =
+        query("updOutbox", L({"UPDATE Outbox", "SET Status = :Status", "WHERE ID = :AID"}),
+              {{QStringLiteral("Status"), P::Integer}, {QStringLiteral("AID"), P::Integer}});
 
     installNumbering(tbComms, QStringLiteral("ID"), QStringLiteral("CommsID"));
     installNumbering(tbPending, QStringLiteral("ID"), QStringLiteral("PendingID"));

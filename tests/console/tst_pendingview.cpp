@@ -25,11 +25,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <memory>
 
 using console::TMainFrm;
 using namespace Qt::StringLiterals;
@@ -274,6 +277,7 @@ class TestPendingView : public QObject
 private slots:
     void emptyQueue();
     void alarmHandledAtOneConsoleOnly();
+    void alarmFiledWhileRefusedSaysWhoFiledIt();
     void silencingFollowsTheStationsSetting_data();
     void silencingFollowsTheStationsSetting();
     void consoleCutOffReadsWhatItMissed();
@@ -1177,6 +1181,42 @@ void TestPendingView::alarmHandledAtOneConsoleOnly()
     QCOMPARE(value(a.dm(), u"SELECT COUNT(*) FROM History WHERE Operator = 'Anna'"_s).toInt(), 0);
     // The second operator's comments stay in the box, unfiled.
     QCOMPARE(b.w().pending().moComments->toPlainText(), u"Called the keyholder"_s);
+}
+
+void TestPendingView::alarmFiledWhileRefusedSaysWhoFiledIt()
+{
+    if (!testengine::onServer())
+        QSKIP("several consoles share a store on a server only");
+    Console a;
+    a.s.addOperator(u"Anna"_s, u"anna"_s, u"EADP"_s);
+    StationFixture b(a.s.storeLocation());
+    b.start();
+    b.logOn(u"Anna"_s, u"anna"_s);
+    a.receive(frame(u"1234"_s, 'E', 130));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dm().tbPending->recordCount(), 1, 10000);
+
+    // Both operators press Action at once: the second console is refused
+    // the claim, and the first files the alarm and lets go before the
+    // second asks who holds it.
+    auto filing = std::make_unique<store::AlarmClaim>(a.dm());
+    QVERIFY(filing->taken());
+    int refused = 0;
+    store::AlarmClaim::setRefusedHookForTests([&] {
+        ++refused;
+        a.w.pending().moComments->setPlainText(u"Police called"_s);
+        a.w.pending().btnAction->click();
+        filing.reset();
+    });
+    const auto noHook = qScopeGuard([] { store::AlarmClaim::setRefusedHookForTests({}); });
+    b.messages.clear();
+    b.w().pending().moComments->setPlainText(u"Called the keyholder"_s);
+    b.w().pending().btnAction->click();
+
+    QCOMPARE(refused, 1);
+    QCOMPARE(a.pending().recordCount(), 0);
+    QCOMPARE(b.messages.warnings, QStringList{u"This alarm has already been handled by Master"_s});
+    QCOMPARE(operatorRows(a.dm()), 1);
+    QCOMPARE(value(a.dm(), u"SELECT COUNT(*) FROM History WHERE Operator = 'Anna'"_s).toInt(), 0);
 }
 
 void TestPendingView::silencingFollowsTheStationsSetting_data()

@@ -66,6 +66,7 @@ private slots:
     void severalLinksShareTheRoad();
     void oneOwnerOfTheReceiverLinks();
     void serverAwayAtStartUp();
+    void stoppedOwnerLetsTheLinksGo();
 };
 
 void TestStation::takesAFrameWithNoWindow()
@@ -362,6 +363,35 @@ void TestStation::severalLinksShareTheRoad()
     ini.endArray();
     pipeline::SetSoundPlayer(nullptr);
     QVERIFY2(messages.all().isEmpty(), qPrintable(messages.all().join(QLatin1Char('|'))));
+}
+
+// A station that stops with its store still open hands the links over at
+// once, not when its connection ends.
+void TestStation::stoppedOwnerLetsTheLinksGo()
+{
+    if (!testengine::onServer())
+        QSKIP("several programs share a store on a server only");
+    StationFolders first;
+    RecordingMessages messages;
+    RecordingSoundPlayer sound;
+    pipeline::SetSoundPlayer(&sound);
+    const auto restore = qScopeGuard([] { pipeline::SetSoundPlayer(nullptr); });
+    StationFolders second;
+    second.setSetting(QStringLiteral("Store"), QStringLiteral("Connection"),
+                      first.setting(QStringLiteral("Store"), QStringLiteral("Connection")));
+    second.setSetting(QStringLiteral("Communication"), QStringLiteral("Port"),
+                      QString::number(first.port()));
+    Station a(first.options());
+    a.start();
+    Station b(second.options());
+    b.start();
+    QVERIFY(a.ownsReceiver());
+    QVERIFY(!b.ownsReceiver());
+
+    a.stop();
+    QVERIFY(a.dm().database().isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(b.ownsReceiver(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.link().isListening(), 10000);
 }
 
 // Two stations on one store: one owns the receiver links, runs supervision

@@ -489,7 +489,7 @@ void TestStore::busyStoreIsEngineError()
         upd.execSql();
         QFAIL("an update went through a held write lock");
     } catch (const EEngineError &e) {
-        QVERIFY(e.isBusy());
+        QCOMPARE(e.failure(), Failure::Busy);
         QVERIFY(!e.message().isEmpty());
     }
 }
@@ -667,7 +667,7 @@ void TestStore::statementRefusesWhatItCannotRun()
     QVERIFY(named.next());
     QCOMPARE(named.value(0).toInt(), 9);
     named = Statement();
-    // A constraint broken halfway is an engine error with its code, and the
+    // A constraint broken halfway is an engine error of that kind, and the
     // statement can run again.
     db.exec(QStringLiteral("CREATE TEMP TABLE u (k INTEGER PRIMARY KEY)"));
     db.run(QStringLiteral("INSERT INTO u (k) VALUES (?)"), {1});
@@ -675,7 +675,7 @@ void TestStore::statementRefusesWhatItCannotRun()
         db.run(QStringLiteral("INSERT INTO u (k) VALUES (?)"), {1});
         QFAIL("a second row with the same key went in");
     } catch (const EEngineError &e) {
-        QCOMPARE(e.engineCode(), 19); // constraint
+        QCOMPARE(e.failure(), Failure::Constraint);
     }
     db.run(QStringLiteral("INSERT INTO u (k) VALUES (?)"), {2});
     // Statements still lent out when their store closes refuse to run and
@@ -892,7 +892,8 @@ void TestStore::unitCutOffByTheServerNeverCommits()
             scope.commit();
             QFAIL("the commit of a lost unit reported success");
         } catch (const EEngineError &e) {
-            QVERIFY2(e.isBusy(), qPrintable(e.message()));
+            QVERIFY2(e.failure() == Failure::ConnectionLost, qPrintable(e.message()));
+            QVERIFY(e.isBusy()); // passes by itself: tried again, not shown
         }
     }
     QVERIFY(!followed);
