@@ -2995,6 +2995,63 @@ Folytatja az importálást?</translation>
         </message>
     </context>
     <context>
+        <name>pgengine</name>
+        <message id="C714">
+            <source>The service file %s is not a plain file of at most 1 MiB; it cannot be checked for a password</source>
+            <comment>TheServiceFileIsNotAPlainFileOfAtMost1Mi</comment>
+            <translation>A(z) %s szolgáltatásfájl nem legfeljebb 1 MiB méretű közönséges fájl; nem ellenőrizhető, hogy tartalmaz-e jelszót</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C715">
+            <source>The store's password file %s does not exist</source>
+            <comment>TheStoreSPasswordFileDoesNotExist</comment>
+            <translation>Az adattár %s jelszófájlja nem létezik</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C716">
+            <source>The store's password file %s is not a plain file</source>
+            <comment>TheStoreSPasswordFileIsNotAPlainFile</comment>
+            <translation>Az adattár %s jelszófájlja nem közönséges fájl</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C717">
+            <source>The store's password file %s may be read by other users; make it readable by its owner only (chmod 600)</source>
+            <comment>TheStoreSPasswordFileMayBeReadByOtherUse</comment>
+            <translation>Az adattár %s jelszófájlját más felhasználók is olvashatják; tegye csak a tulajdonosa számára olvashatóvá (chmod 600)</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C718">
+            <source>The store's connection string holds a password; keep it in ~/.pgpass or a password file readable by this user only</source>
+            <comment>TheStoreSConnectionStringHoldsAPasswordK</comment>
+            <translation>Az adattár kapcsolódási karakterlánca jelszót tartalmaz; tartsa a jelszót a ~/.pgpass fájlban vagy egy csak e felhasználó által olvasható jelszófájlban</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C719">
+            <source>The environment variable PGPASSWORD holds a password for the store's server; unset it and keep the password in ~/.pgpass or a password file readable by this user only</source>
+            <comment>TheEnvironmentVariablePGPASSWORDHoldsAPa</comment>
+            <translation>A PGPASSWORD környezeti változó jelszót tartalmaz az adattár kiszolgálójához; törölje, és tartsa a jelszót a ~/.pgpass fájlban vagy egy csak e felhasználó által olvasható jelszófájlban</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C720">
+            <source>The service %s in %s holds a password; keep it in ~/.pgpass or a password file readable by this user only</source>
+            <comment>TheServiceInHoldsAPasswordKeepItInPgpass</comment>
+            <translation>A(z) %s szolgáltatás a(z) %s fájlban jelszót tartalmaz; tartsa a jelszót a ~/.pgpass fájlban vagy egy csak e felhasználó által olvasható jelszófájlban</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C721">
+            <source>%s and %d more</source>
+            <comment>AndMore</comment>
+            <translation>%s és további %d</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C722">
+            <source>Other database roles may connect to the store's database %s and could hold up its consoles: %s. Run: REVOKE CONNECT ON DATABASE %s FROM PUBLIC, %s; and give the station a role of its own.</source>
+            <comment>OtherDatabaseRolesMayConnectToTheStoreSD</comment>
+            <translation>Más adatbázis-szerepkörök is csatlakozhatnak az adattár %s adatbázisához, és feltarthatják a konzolokat: %s. Futtassa: REVOKE CONNECT ON DATABASE %s FROM PUBLIC, %s; és adjon az állomásnak saját szerepkört.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
         <name>receiverlink</name>
         <message id="C217">
             <source>'%1' is not a valid port number</source>
@@ -3304,6 +3361,12 @@ account number.</source>
             <translation>Adattár: újracsatlakozás…</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
+        <message id="C723">
+            <source>Store: waiting for the server…</source>
+            <comment>StoreWaitingForTheServer</comment>
+            <translation>Adattár: várakozás a kiszolgálóra…</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
     </context>
     <context>
         <name>statusbar</name>
@@ -3329,6 +3392,33 @@ account number.</source>
             <source>Access Level:</source>
             <comment>AccessLevel</comment>
             <translation>Jogosultság:</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+    </context>
+    <context>
+        <name>storecopy</name>
+        <message id="C724">
+            <source>The schema %s belongs to another role. Copy into a schema the station's role owns.</source>
+            <comment>TheSchemaBelongsToAnotherRoleCopyIntoASc</comment>
+            <translation>A(z) %s séma egy másik szerepkörhöz tartozik. Olyan sémába másoljon, amely az állomás szerepköréé.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C725">
+            <source>The schema %s is not first in the search path of the station's role; set search_path to "$user", public</source>
+            <comment>TheSchemaIsNotFirstInTheSearchPathOfTheS</comment>
+            <translation>A(z) %s séma nem az első az állomás szerepkörének keresési útvonalában; állítsa a search_path értékét erre: "$user", public</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C726">
+            <source>The copy goes into the schema %s of the station's role.</source>
+            <comment>TheCopyGoesIntoTheSchemaOfTheStationSRol</comment>
+            <translation>A másolat az állomás szerepkörének %s sémájába kerül.</translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C727">
+            <source>The schema %s belongs to another role: the copy goes into the schema %s of the station's role.</source>
+            <comment>TheSchemaBelongsToAnotherRoleTheCopyGoes</comment>
+            <translation>A(z) %s séma egy másik szerepkörhöz tartozik: a másolat az állomás szerepkörének %s sémájába kerül.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
@@ -3581,6 +3671,12 @@ Az Ön által beírt értékek megmaradtak az ablakban; a többi mező most a t�
             <source>Cannot open Table, error is: </source>
             <comment>CannotOpenTableErrorIs</comment>
             <translation>A tábla nem nyitható meg, a hiba: </translation>
+            <extra-loc-version>1</extra-loc-version>
+        </message>
+        <message id="C728">
+            <source>The store's server is tried again until it answers; nothing is acknowledged meanwhile.</source>
+            <comment>TheStoreSServerIsTriedAgainUntilItAnswer</comment>
+            <translation>Az adattár kiszolgálóját a program addig próbálja újra, amíg nem válaszol; addig semmit sem nyugtáz.</translation>
             <extra-loc-version>1</extra-loc-version>
         </message>
     </context>
