@@ -116,7 +116,7 @@ bool lex(const QString &s, bool server, std::vector<Token> &out)
             i = j;
         } else if (!server && c == u':' && i + 1 < n && isWordStart(s[i + 1])) {
             qsizetype j = i + 1;
-            while (j < n && isWordChar(s[j]))
+            while (j < n && (isWordChar(s[j]) || s[j] == u'$'))
                 ++j;
             out.push_back({Kind::Place, s.mid(i, j - i)});
             i = j;
@@ -128,7 +128,8 @@ bool lex(const QString &s, bool server, std::vector<Token> &out)
             i = j;
         } else if (isWordStart(c)) {
             qsizetype j = i + 1;
-            while (j < n && (isWordChar(s[j]) || (server && s[j] == u'$')))
+            // Both engines take "$" inside a name.
+            while (j < n && (isWordChar(s[j]) || s[j] == u'$'))
                 ++j;
             const QString word = s.mid(i, j - i);
             // E'..', B'..', X'..', N'..': the server's own kinds of literal.
@@ -145,6 +146,8 @@ bool lex(const QString &s, bool server, std::vector<Token> &out)
                 ++j;
             out.push_back({Kind::Number, s.mid(i, j - i)});
             i = j;
+        } else if (!server && c == u'$') {
+            return false; // SQLite's "$name" places are not written here
         } else {
             out.push_back({Kind::Other, QString(c)});
             ++i;
@@ -316,8 +319,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         want.push_back({Kind::Word, u"RETURNING"_s});
         want.push_back({Kind::Word, u"rowid"_s});
     }
-    if (out != want)
+    if (out != want) {
+        for (size_t k = 0; k < std::max(out.size(), want.size()); ++k) {
+            const QString o = k < out.size() ? out[k].text : u"(none)"_s;
+            const QString w = k < want.size() ? want[k].text : u"(none)"_s;
+            if (k >= out.size() || k >= want.size() || !(out[k] == want[k])) {
+                fprintf(stderr, "token %zu: server reads [%s], should read [%s]\n", k,
+                        qUtf8Printable(o), qUtf8Printable(w));
+                break;
+            }
+        }
         fail(sql, text.sql, "the server reads other tokens");
+    }
+    // The row number asked for is asked for, not commented out.
+    if (text.sql.endsWith(u"RETURNING rowid") && !sql.endsWith(u"RETURNING rowid") &&
+        (out.size() < 2 || !is(out[out.size() - 2], u"RETURNING")))
+        fail(sql, text.sql, "RETURNING went into a comment");
     // Every place has its binding: a name for a named one, none for "?".
     for (const Token &t : in) {
         if (t.kind == Kind::Place && t.text.startsWith(u':') && !text.places.contains(t.text))

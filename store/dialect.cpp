@@ -10,9 +10,10 @@ namespace {
 // SQLite's highest place number ("?NNN") by default.
 constexpr int kMaxNumberedPlace = 32766;
 
+// Within a name, as SQLite reads one ("$" too, after the first character).
 bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
 QString serverType(const FieldDef &f)
