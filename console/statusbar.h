@@ -53,6 +53,7 @@ public:
     static constexpr std::array<int, kPanels> kWidths{150, 50, 50, 100, 200, 50};
     // The receivers' panel grows up to this for several links.
     static constexpr int kMaxReceiverWidth = 170;
+    static constexpr int kMaxStatusWidth = 240;
 
     explicit StatBar(QWidget *parent = nullptr);
 

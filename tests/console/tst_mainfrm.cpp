@@ -603,6 +603,22 @@ void TestMainFrm::smallestWindowShowsPanelsAndCountsWhole()
         QVERIFY2(whole(count), qPrintable(count->text()));
     if (!folder.isEmpty())
         QVERIFY(w.grab().save(QDir(folder).filePath(QStringLiteral("main-window-smallest.png"))));
+
+    // The store's state is read whole in either language, in a window that
+    // still fits the screen.
+    auto *status = w.statBar()->findChild<QLabel *>(QStringLiteral("StatBarPanel0"));
+    for (const QString &text : {QStringLiteral("Store: waiting for the server…"),
+                                QStringLiteral("Adattár: várakozás a kiszolgálóra…")}) {
+        w.statBar()->setPanelText(0, text);
+        QCoreApplication::processEvents();
+        QVERIFY2(whole(status), qPrintable(text + u' ' + QString::number(status->width())));
+        QVERIFY2(w.minimumSizeHint().width() <= 800, qPrintable(QString::number(w.minimumSizeHint().width())));
+        if (!folder.isEmpty())
+            QVERIFY(w.statBar()->grab().save(
+                QDir(folder).filePath(text.startsWith(u'S') ? QStringLiteral("status-store-en.png") : QStringLiteral("status-store-hu.png"))));
+    }
+    w.statBar()->setPanelText(0, QStringLiteral("Status:"));
+    QCOMPARE(status->width(), console::StatBar::kWidths[0]);
 }
 
 void TestMainFrm::countsFollowThePendingRows()
