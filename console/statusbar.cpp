@@ -215,8 +215,8 @@ void StatBar::setPanelText(int panel, const QString &text)
     if (panel == 0) {
         // "Store: waiting for the server…" is longer than the news of the
         // receivers the panel was drawn for.
-        const int need = l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth() +
-                         l->indent();
+        const int need =
+            l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth() + l->indent();
         l->setFixedWidth(need <= kWidths[0] ? kWidths[0] : std::min(need + 8, kMaxStatusWidth));
     } else if (panel == 3) {
         // "Receivers: 2 of 3 online" for a station with several links

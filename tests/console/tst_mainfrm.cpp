@@ -612,10 +612,12 @@ void TestMainFrm::smallestWindowShowsPanelsAndCountsWhole()
         w.statBar()->setPanelText(0, text);
         QCoreApplication::processEvents();
         QVERIFY2(whole(status), qPrintable(text + u' ' + QString::number(status->width())));
-        QVERIFY2(w.minimumSizeHint().width() <= 800, qPrintable(QString::number(w.minimumSizeHint().width())));
+        QVERIFY2(w.minimumSizeHint().width() <= 800,
+                 qPrintable(QString::number(w.minimumSizeHint().width())));
         if (!folder.isEmpty())
-            QVERIFY(w.statBar()->grab().save(
-                QDir(folder).filePath(text.startsWith(u'S') ? QStringLiteral("status-store-en.png") : QStringLiteral("status-store-hu.png"))));
+            QVERIFY(w.statBar()->grab().save(QDir(folder).filePath(
+                text.startsWith(u'S') ? QStringLiteral("status-store-en.png")
+                                      : QStringLiteral("status-store-hu.png"))));
     }
     w.statBar()->setPanelText(0, QStringLiteral("Status:"));
     QCOMPARE(status->width(), console::StatBar::kWidths[0]);
