@@ -739,13 +739,7 @@ void Station::RecountPending()
     if (!pending.master() && (!pending.filtered() || pending.filter().isEmpty())) {
         // The cursor shows the whole table: one pass in the store instead of
         // one read per row keeps the start-up with a long queue short.
-        store::Statement q = m_dm->database().exec(
-            QStringLiteral("SELECT Priority, COUNT(*) FROM Pending GROUP BY Priority"));
-        while (q.next()) {
-            const int p = q.value(0).isNull() ? 0 : q.value(0).toInt();
-            if (p >= 1 && p <= 5)
-                counts[static_cast<size_t>(p)] += q.value(1).toInt();
-        }
+        m_dm->CountPending();
     } else {
         const int priority = pending.fieldIndex(QStringLiteral("Priority"));
         for (int i = 0; i < pending.recordCount(); ++i) {

@@ -393,16 +393,7 @@ void RecordRules::pendingRowAdded(int priority)
 
 void RecordRules::pendingRowsChangedElsewhere(bool added)
 {
-    std::array<int, 6> counts{};
-    Statement q = m_dm.database().run(
-        QStringLiteral("SELECT \"Priority\", COUNT(*) FROM \"Pending\" GROUP BY \"Priority\""));
-    while (q.next()) {
-        const int p = q.value(0).isNull() ? 0 : q.value(0).toInt();
-        if (p >= 1 && p <= 5)
-            counts[static_cast<size_t>(p)] = q.value(1).toInt();
-    }
-    q = Statement();
-    m_dm.PriorityCounts = counts;
+    m_dm.CountPending();
     m_dm.consoleHooks().RefreshStatusAndCounts();
     if (added)
         m_dm.consoleHooks().RestoreFromMinimised();

@@ -643,8 +643,13 @@ bool TDMod::followRows(Table *t, const QList<qint64> &rowids, const QHash<qint64
     }
     if (!pending || (raised.isEmpty() && !cleared && !changed))
         return false;
-    // Counted as the store holds them, not from what was announced.
-    m_rules->pendingRowsChangedElsewhere(!raised.isEmpty());
+    // Counted as the store holds them, not from what was announced: a new
+    // row by the priority read, anything else by counting again.
+    if (cleared || changed)
+        m_rules->pendingRowsChangedElsewhere(!raised.isEmpty());
+    else
+        for (const int priority : std::as_const(raised))
+            m_rules->pendingRowAdded(priority);
     // Cleared first: an alarm that came in meanwhile still sounds.
     if (cleared)
         emit alarmClearedElsewhere();
@@ -736,6 +741,19 @@ void TDMod::catchUp()
     checkSilences(false);
     emit caughtUp();
     consoleHooks().UpdateQueueControls();
+}
+
+void TDMod::CountPending()
+{
+    std::array<int, 6> counts{};
+    Statement q =
+        m_db.run(QStringLiteral("SELECT Priority, COUNT(*) FROM Pending GROUP BY Priority"));
+    while (q.next()) {
+        const int p = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        if (p >= 1 && p <= 5)
+            counts[static_cast<size_t>(p)] += q.value(1).toInt();
+    }
+    PriorityCounts = counts;
 }
 
 int TDMod::AllocateId(const QString &counter)

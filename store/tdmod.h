@@ -161,6 +161,8 @@ public:
     CurrentOperator currentOperator;
     // Pending rows by priority; index 1 to 5 (0 unused).
     std::array<int, 6> PriorityCounts{};
+    // Takes PriorityCounts from the whole Pending table, in one pass.
+    void CountPending();
 
     // On a server store: follows what other programs write to Pending,
     // History, Outbox, Accounts and Operators (started by OpenStore).
